@@ -11,6 +11,8 @@
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/items/F14_G.h"
+#include "game/items/IT_BIRD_G.h"
 
 #include <cstdint>
 
@@ -167,8 +169,6 @@ public:
     NoMoverAgent() { this->flags &= ~BaseAgent_G::kMakesMover; }
 };
 
-class F14_G : public GameAgentClass<F14_G, Agent_Z> {};
-class IT_BIRD_G : public GameAgentClass<IT_BIRD_G, Agent_Z> {};
 class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {};
 class IT_SPINCOLLECT : public GameAgentClass<IT_SPINCOLLECT, BaseAgent_G> {};
 class IT_LIVERY : public NoMoverAgent<IT_LIVERY, IT_SPINCOLLECT> {};

@@ -94,18 +94,6 @@ class IT_LIVERYManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 class IT_PANORAMAPOINTManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 class IT_YURNManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 
-class F14Move_G : public Manipulator_Z {
-public:
-    void Update(float) override {}
-    int32_t wordA = -1;
-    int32_t wordB = -1;
-};
-
-class IT_BirdMove_G : public Manipulator_Z {
-public:
-    void Update(float) override {}
-};
-
 /// A prop mover that the wind pushes: the prop's forces, then mass × the wind at the centre.
 class RollingBushMove_G : public IT_DYNOBJMove_G {
 public:

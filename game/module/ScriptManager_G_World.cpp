@@ -24,6 +24,7 @@
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/HubCommands.h"
+#include "game/items/LiquidFlow_G.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -217,6 +218,11 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         if (const GeneratedOfflineVisibleObject* races = visible->generatedRaces)
             decorRaceGates.Publish(races->sharedGates);
     }
+    // The jets of the level's world, read once the world's managers are bound.
+    if (auto* liquids = Manager<LiquidFlow_G>(GameManagerSlot::LiquidFlow)) {
+        const World_Z* world = WorldOfGameHandle(gameHandle);
+        liquids->ScanWorld(world != nullptr ? world->GetHandle() : Handle_Z());
+    }
     // Nothing else fills the spawn points: one generator per playable world, from its whole tree.
     enemyGenerator = classes->NewObjectAutoName("EnemyGenerator_G");
     auto* generator = dynamic_cast<EnemyGenerator_G*>(enemyGenerator.Get());
@@ -267,7 +273,7 @@ void ScriptManager_G::EmptyManagerLists()
     if (auto* helper = Manager<ActionHelper_G>(GameManagerSlot::ActionHelper))
         helper->helpers.Clear();
     if (auto* liquids = Manager<LiquidFlow_G>(GameManagerSlot::LiquidFlow))
-        liquids->jets.Clear();
+        liquids->ClearJets();
     if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
         conditions->Clear();
     if (auto* shadows = Manager<FakeShadows_G>(GameManagerSlot::FakeShadows)) {

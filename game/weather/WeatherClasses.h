@@ -56,8 +56,4 @@ public:
     /// The game module's shadow switch.
     uint8_t enabled = 1;
 };
-class LiquidFlow_G : public ManipulatorSceneDraw_Z {
-public:
-    DynArray_Z<Handle_Z, 32> jets;
-};
 class InGameFX_G : public ManipulatorSceneDraw_Z {};

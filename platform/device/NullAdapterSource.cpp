@@ -1,6 +1,7 @@
 #include "platform/device/NullAdapterSource.h"
 
 #include "engine/render/PacketType.h"
+#include "platform/device/ImmediateRings.h"
 #include "platform/host/gfx/GfxNames.h"
 #include "platform/host/gfx/NullAdapter.h"
 
@@ -10,6 +11,9 @@ NullAdapterSource::NullAdapterSource(host::NullRecorder& recorder) : recorder(re
     // objects write (a vehicle's dirt shade, for one).
     const PacketRegisterRange user = kPacketRegisters[PacketIndex(PacketType::User)];
     recorder.ShowVertexValues(static_cast<uint32_t>(user.first), static_cast<uint32_t>(user.count), "UserConstant");
+    // The strips drawn through the immediate 3D ring (ribbons, 3D text): every vertex's position,
+    // colour and texture coordinates.
+    recorder.ShowStripVertices(WorldRingWriter::kVertexBytes, WorldRingWriter::kVertexBytes / 4, "StripVertex");
 }
 
 host::GfxResult NullAdapterSource::Open(std::unique_ptr<host::GfxAdapter>& out)

@@ -361,8 +361,11 @@ GfxResult NullDevice::SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, 
     const GfxResult r = Begin("SetStreamSource", valid);
     recorder.Record("SetStreamSource %u #%u %u %u -> %s", stream, buffer ? buffer->Id() : 0, offset, stride,
                     GfxName(r));
-    if (r == GfxResult::Ok)
+    if (r == GfxResult::Ok) {
         streams[stream] = buffer;
+        streamOffsets[stream] = offset;
+        streamStrides[stream] = stride;
+    }
     return r;
 }
 
@@ -437,6 +440,9 @@ GfxResult NullDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex, uin
     if (r == GfxResult::Ok)
         r = CheckDraw(type, primitiveCount);
     recorder.Record("DrawPrimitive %s %u %u -> %s", GfxName(type), startVertex, primitiveCount, GfxName(r));
+    if (r == GfxResult::Ok && type == GfxPrimitive::TriangleStrip)
+        recorder.RecordShownStripVertices(streams[0]->Bytes(), streamOffsets[0], streamStrides[0], startVertex,
+                                          GfxCallRules::VertexCount(type, primitiveCount));
     return r;
 }
 

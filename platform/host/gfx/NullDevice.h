@@ -104,6 +104,8 @@ private:
     GfxProgram* pixelProgram = nullptr;
     GfxIndexBuffer* indices = nullptr;
     std::array<GfxVertexBuffer*, kGfxMaxStreams> streams{};
+    std::array<uint32_t, kGfxMaxStreams> streamOffsets{};
+    std::array<uint32_t, kGfxMaxStreams> streamStrides{};
     bool inScene = false;
 };
 

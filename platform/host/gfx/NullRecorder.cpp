@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -65,6 +66,35 @@ void NullRecorder::RecordShownVertexValues(uint32_t firstRegister, const float* 
         line += value;
     }
     Record("%s", line.c_str());
+}
+
+void NullRecorder::ShowStripVertices(uint32_t stride, uint32_t floats, const std::string& label)
+{
+    stripStride = stride;
+    stripFloats = std::min({floats, kMaxShownStripFloats, stride / 4});
+    stripLabel = label;
+}
+
+void NullRecorder::RecordShownStripVertices(const std::vector<uint8_t>& bytes, uint32_t offset, uint32_t stride,
+                                            uint32_t startVertex, uint32_t vertexCount)
+{
+    if (stripStride == 0 || stride != stripStride)
+        return;
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        const uint64_t at = uint64_t{offset} + (uint64_t{startVertex} + v) * stride;
+        if (at + uint64_t{stripFloats} * 4 > bytes.size())
+            return;
+        // At most 16 values of at most 13 characters each: the line stays within Record's 512.
+        std::string line = stripLabel;
+        for (uint32_t i = 0; i < stripFloats; ++i) {
+            float value = 0.0f;
+            std::memcpy(&value, bytes.data() + at + 4 * i, sizeof value);
+            char word[32];
+            std::snprintf(word, sizeof word, " %g", static_cast<double>(value));
+            line += word;
+        }
+        Record("%s", line.c_str());
+    }
 }
 
 std::string NullRecorder::Text() const

@@ -43,6 +43,17 @@ public:
     /// Adds the values line when the upload covers the shown registers (data holds count registers).
     void RecordShownVertexValues(uint32_t firstRegister, const float* data, uint32_t count);
 
+    /// The strips whose vertices the trace shows: a triangle strip drawn from stream 0 with this
+    /// stride (in bytes; 0, the start, shows none) adds, after its own line, one line per vertex:
+    /// the label and the vertex's first `floats` 32-bit values ("%g"), at most kMaxShownStripFloats.
+    static constexpr uint32_t kMaxShownStripFloats = 16;
+    void ShowStripVertices(uint32_t stride, uint32_t floats, const std::string& label);
+    /// Adds the vertex lines of a strip of vertexCount vertices from startVertex of the stream's
+    /// bytes (read from offset with that stride) when the stride is the shown one; vertices past
+    /// the bytes are left out.
+    void RecordShownStripVertices(const std::vector<uint8_t>& bytes, uint32_t offset, uint32_t stride,
+                                  uint32_t startVertex, uint32_t vertexCount);
+
     /// The calls kept, oldest first.
     const std::vector<std::string>& Lines() const { return lines; }
     /// The lines joined with '\n', each ended by one.
@@ -74,6 +85,9 @@ private:
     uint32_t shownFirst = 0;
     uint32_t shownCount = 0;
     std::string shownLabel;
+    uint32_t stripStride = 0;
+    uint32_t stripFloats = 0;
+    std::string stripLabel;
     std::map<std::string, Failure> failures;
     GfxResult deviceState = GfxResult::Ok;
 };

@@ -64,6 +64,10 @@ protected:
         IT_ANIMATED::RegisterBehaviors();
         classes->RegisterClass("AnimatedAgent_Z", "IT_ANIMATED", &Construct<IT_ANIMATED>);
         classes->RegisterClass("BaseObject_Z", "PhysicsGame", &Construct<PhysicsGame>);
+        classes->RegisterClass("Agent_Z", "F14_G", &Construct<F14_G>);
+        classes->RegisterClass("Manipulator_Z", "F14Move_G", &Construct<F14Move_G>);
+        classes->RegisterClass("Agent_Z", "IT_BIRD_G", &Construct<IT_BIRD_G>);
+        classes->RegisterClass("Manipulator_Z", "IT_BirdMove_G", &Construct<IT_BirdMove_G>);
         game = Get<PhysicsGame>(classes->NewObjectAutoName("PhysicsGame"));
         ItemCareer::Install(&career);
         GetPlayerMessagesHUD()->Clear();
@@ -318,4 +322,30 @@ TEST_F(ItemTest, ATornadoTriggersAnAnimatedItemAtFiftyUnitsOnceAndNeverDuringAnO
     }
     EXPECT_EQ(IT_ANIMATED::Registered().GetCount(), 0u);
     VolumeServices::Install(nullptr);
+
+TEST_F(ItemTest, TheJetAndTheBirdMakeTheirMoversAndTheParkedJetIsOutOfSightWithItsSoundDistances)
+{
+    auto& jet = NewAgent<F14_G>("F14_G");
+    auto* jetMove = dynamic_cast<F14Move_G*>(jet.mover.Get());
+    ASSERT_NE(jetMove, nullptr);
+    EXPECT_EQ(jetMove->owner, jet.GetHandle());
+    EXPECT_EQ(jet.GetFlags() & 0x64000u, 0x24000u) << "awake with its sound bank, not asleep";
+    Node_Z& node = FlagNode(false);
+    jet.SetNode(node.GetHandle());
+    jet.AddToWorld(game->GetHandle());
+    EXPECT_FLOAT_EQ(node.userFloat0, 300.0f);
+    EXPECT_FLOAT_EQ(node.userFloat1, 1202.0f);
+    EXPECT_NE(node.flags & Node_Z::kHidden, 0u) << "parked until its first pass";
+    jet.SetFlags(0x40000);
+    jet.Reset();
+    EXPECT_EQ(jet.GetFlags() & 0x60000u, 0x20000u);
+
+    auto& bird = NewAgent<IT_BIRD_G>("IT_BIRD_G");
+    auto* birdMove = dynamic_cast<IT_BirdMove_G*>(bird.mover.Get());
+    ASSERT_NE(birdMove, nullptr);
+    EXPECT_EQ(birdMove->owner, bird.GetHandle());
+    EXPECT_FLOAT_EQ(birdMove->speed, 10.0f);
+    EXPECT_FLOAT_EQ(birdMove->circleRadius, 200.0f);
+    EXPECT_EQ(bird.GetFlags() & 0x60000u, 0x20000u);
+    jet.RemoveFromWorld();
 }

@@ -1,9 +1,20 @@
 #include "game/items/ItemMovers.h"
 
+#include "engine/kernel/Globals.h"
+#include "engine/geometry/Spline_Z.h"
 #include "engine/kernel/ParameterStore.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/items/F14_G.h"
+#include "game/items/IT_BIRD_G.h"
+#include "game/items/SplineCursor.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +64,51 @@ public:
         return found != entries.end() ? found->second : 0.0f;
     }
     std::map<int32_t, float> entries;
+};
+
+/// A jet over flat ground at height 10, with the player and the random draw that the test sets.
+class TestJet : public F14Move_G {
+public:
+    bool BaseHeight(const Vec3f&, float& out) const override
+    {
+        out = 10.0f;
+        return generated;
+    }
+    bool FindPlayer(Vec3f& origin, Vec3f& forward) const override
+    {
+        origin = player;
+        forward = facing;
+        return hasPlayer;
+    }
+    float Random() override { return draw; }
+    Node_Z* OwnerNode() const override { return nullptr; }
+    bool generated = true;
+    bool hasPlayer = true;
+    Vec3f player;
+    Vec3f facing{0.0f, 0.0f, 1.0f};
+    float draw = 0.25f;
+};
+
+/// A bird over flat ground at height 5 on its own node, around the player the test places.
+class TestBird : public IT_BirdMove_G {
+public:
+    bool Altitude(const Vec3f&, float& out) const override
+    {
+        out = 5.0f;
+        return generated;
+    }
+    bool FindPlayer(Vec3f& origin) const override
+    {
+        origin = player;
+        return hasPlayer;
+    }
+    Node_Z* OwnerNode() const override { return &node; }
+    bool generated = true;
+    bool hasPlayer = true;
+    Vec3f player;
+    Mat4x4Buffer_Z nodeMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
+    mutable Node_Z node;
 };
 
 } // namespace
@@ -260,4 +316,163 @@ TEST(DebrisMover, ASmallPieceFeelsGravityOnly)
     piece.ApplyExternalForces();
     EXPECT_FLOAT_EQ(piece.forceSum.x, 0.0f);
     EXPECT_FLOAT_EQ(piece.forceSum.y, -2.0f * 9.81f);
+}
+
+TEST(JetFlyBy, TheFirstPassComes45SecondsAfterTheStartAndEachNextOneAnIntervalAfterThePassEnded)
+{
+    const TableOf table({{80, 60.0f}, {81, 100.0f}, {82, 50.0f}});
+    TestJet jet;
+    jet.Init();
+    std::vector<float> launches;
+    std::vector<float> ends;
+    const float dt = 0.5f;
+    for (int step = 1; step <= 400; ++step) {
+        const bool parked = jet.waitTimer >= 0.0f;
+        jet.Update(dt);
+        if (parked && jet.waitTimer < 0.0f)
+            launches.push_back(dt * static_cast<float>(step));
+        if (!parked && jet.waitTimer >= 0.0f)
+            ends.push_back(dt * static_cast<float>(step));
+    }
+    ASSERT_GE(launches.size(), 2u);
+    ASSERT_GE(ends.size(), 1u);
+    EXPECT_FLOAT_EQ(launches[0], 45.0f);
+    EXPECT_NEAR(ends[0] - launches[0], 24.0f, dt) << "2400 at 100 a second";
+    EXPECT_NEAR(launches[1] - ends[0], 60.0f, dt);
+}
+
+TEST(JetFlyBy, APassCrossesThePoint300AheadOfThePlayerAtEntry82AboveTheGround)
+{
+    const TableOf table({{80, 60.0f}, {81, 100.0f}, {82, 50.0f}});
+    struct Case {
+        Vec3f facing;
+        float draw;
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, 1.0f}, 0.0f}, Case{{0.0f, 0.0f, 1.0f}, 0.3f},
+                          Case{{0.0f, 0.6f, 0.8f}, 0.7f}}) {
+        SCOPED_TRACE(c.draw);
+        TestJet jet;
+        jet.Init();
+        jet.player = Vec3f(100.0f, 3.0f, 50.0f);
+        jet.facing = c.facing;
+        jet.draw = c.draw;
+        ASSERT_TRUE(jet.LaunchJet());
+        const Vec3f middle = (jet.position + jet.endPoint) * 0.5f;
+        EXPECT_NEAR(middle.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(middle.z, 350.0f, 1e-3f);
+        EXPECT_NEAR((jet.endPoint - jet.position).LengthXZ(), 2400.0f, 1e-2f);
+        EXPECT_NEAR(jet.velocity.Length(), 100.0f, 1e-3f);
+        EXPECT_GT(Vec3f::Dot(jet.velocity, jet.endPoint - jet.position), 0.0f);
+        EXPECT_FLOAT_EQ(jet.position.y, 60.0f);
+    }
+}
+
+TEST(JetFlyBy, NothingFliesWithoutAGeneratedWorldOrAPlayersVehicle)
+{
+    const TableOf table({{80, 60.0f}, {81, 100.0f}, {82, 50.0f}});
+    TestJet jet;
+    jet.Init();
+    jet.generated = false;
+    for (int step = 0; step < 200; ++step)
+        jet.Update(0.5f);
+    EXPECT_FLOAT_EQ(jet.waitTimer, 15.0f) << "the timer waits for a generated world";
+    jet.generated = true;
+    jet.hasPlayer = false;
+    for (int step = 0; step < 200; ++step)
+        jet.Update(0.5f);
+    EXPECT_GE(jet.waitTimer, 60.0f) << "due, but no vehicle to fly by";
+    jet.hasPlayer = true;
+    jet.Update(0.5f);
+    EXPECT_FLOAT_EQ(jet.waitTimer, -1.0f);
+    // An interval under the 45 s of the first pass parks the jet at 0 rather than start it flying.
+    const TableOf shortInterval({{80, 20.0f}});
+    TestJet early;
+    early.Init();
+    EXPECT_FLOAT_EQ(early.waitTimer, 0.0f);
+}
+
+TEST(BirdFlight, EveryFourthTargetIsThePlayerAndTheOthersLieOnThe200Circle)
+{
+    TestBird bird;
+    bird.Init();
+    bird.player = Vec3f(30.0f, 2.0f, -40.0f);
+    const float startAngle = IT_BirdMove_G::sharedAngle;
+    int32_t orbits = 0;
+    for (int pick = 0; pick < 8; ++pick) {
+        SCOPED_TRACE(pick);
+        ASSERT_TRUE(bird.PickTarget());
+        if (pick % 4 == 3) {
+            EXPECT_EQ(bird.target.x, 30.0f);
+            EXPECT_EQ(bird.target.z, -40.0f);
+            continue;
+        }
+        ++orbits;
+        EXPECT_NEAR((bird.target - bird.player).LengthXZ(), 200.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(bird.target.y, 5.0f + 50.0f);
+    }
+    EXPECT_NEAR(IT_BirdMove_G::sharedAngle - startAngle, 3.9269907f * static_cast<float>(orbits), 1e-3f);
+}
+
+TEST(BirdFlight, ABirdNeverBanksMoreThan1Point4RadiansAndWaitsForAWorldAndAPlayer)
+{
+    TestBird bird;
+    bird.Init();
+    bird.node.SetRotation(Vec3f(0.0f, 60.0f, 0.0f), Quat());
+    bird.node.Update();
+    bird.generated = false;
+    bird.Update(0.1f);
+    bird.generated = true;
+    bird.hasPlayer = false;
+    bird.Update(0.1f);
+    EXPECT_EQ(bird.targetCount, 0);
+    EXPECT_EQ(bird.node.GetWorldMatrix().Translation().z, 0.0f) << "nothing flies";
+    bird.hasPlayer = true;
+    // The player behind the bird: it turns as hard as it may.
+    bird.player = Vec3f(0.0f, 0.0f, -400.0f);
+    float hardest = 0.0f;
+    for (int step = 0; step < 3000; ++step) {
+        bird.Update(1.0f / 30.0f);
+        ASSERT_LE(std::fabs(bird.bank), 1.4f + 1e-6f) << step;
+        hardest = std::max(hardest, std::fabs(bird.bank));
+    }
+    EXPECT_FLOAT_EQ(hardest, 1.4f);
+    EXPECT_GT(bird.targetCount, 1) << "it reached targets and picked new ones";
+    EXPECT_NE(bird.node.GetWorldMatrix().Translation().z, 0.0f);
+}
+
+TEST(SplineCursor, ACursorBindsOnlyASplinesNodeAndReadsItsPointsInTheWorld)
+{
+    Mat4x4Buffer_Z nodeMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
+    Mat4x4Buffer_Z frameMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> frameMatrixSlot{gData.matrixBuffer2, &frameMatrices};
+    TestClassManager classes;
+    classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
+    classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+    classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+    classes->RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
+    classes->RegisterClass("Object_Z", "Spline_Z", &Construct<Spline_Z>);
+    auto& spline = *classes.Get<Spline_Z>(classes->NewObjectAutoName("Spline_Z"));
+    const Vec3f points[] = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
+    ASSERT_TRUE(spline.BuildFromPoints(points, 2));
+    auto& placed = *classes.Get<Node_Z>(classes->NewObjectAutoName("Node_Z"));
+    placed.SetObject(&spline);
+    placed.SetPositionRotation(Vec3f(5.0f, 1.0f, 5.0f), Quat(), 2.0f);
+    placed.Update();
+    auto& plain = *classes.Get<Node_Z>(classes->NewObjectAutoName("Node_Z"));
+    plain.SetObject(classes.Get<Object_Z>(classes->NewObjectAutoName("Object_Z")));
+
+    SplineCursor cursor;
+    EXPECT_FALSE(BindSplineCursor(cursor, plain));
+    EXPECT_EQ(cursor.spline, Handle_Z());
+    ASSERT_TRUE(BindSplineCursor(cursor, placed));
+    EXPECT_NEAR(cursor.length, 20.0f, 1e-3f) << "the spline's 10 at the node's scale of 2";
+    const Vec3f half = SplineCursorPoint(cursor, 0.5f);
+    EXPECT_NEAR(half.x, 15.0f, 1e-3f);
+    EXPECT_NEAR(half.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(half.z, 5.0f, 1e-3f);
+    // Without its node the spline's own point.
+    cursor.node = Handle_Z();
+    EXPECT_NEAR(SplineCursorPoint(cursor, 0.5f).x, 5.0f, 1e-3f);
+    classes.DeleteAll();
 }

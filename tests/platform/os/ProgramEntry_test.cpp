@@ -226,6 +226,8 @@ protected:
         for (int frame = 0; frame < 30; ++frame)
             routeShots += "Help\n";
         routeShots += "SetFrame 0\nScreenShot route.tga\n";
+        // Then the camera 6 units before the liquid jet and the plate it washes, level with them.
+        const std::string liquidShots = "CameraLookAt 214.5 1.8 203 214.5 1.5 197\nHelp\nScreenShot liquid.tga\n";
         // Last, the player's buggy drives the sample slalom on dry ground under a held camera that
         // looks along its way: a capture before it starts, and one once it has gone, with its dust
         // around it and its tracks behind it; the vehicle dump lists its effects.
@@ -236,7 +238,7 @@ protected:
             driveShots += "Help\n";
         driveShots += "SetFrame 0\nScreenShot driven.tga\nVehicleDump driven.txt\nForceWeather none\n";
         shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots + weatherShots +
-                                                       routeShots + driveShots);
+                                                       routeShots + liquidShots + driveShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -2107,6 +2109,26 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheNearLevelOfDetailObjectInLeve
     EXPECT_FALSE(yellow(farPlate));
 }
 
+TEST_F(SampleLevelRunTest, TheLiquidCaptureShowsTheJetsRibbonsBetweenItsNozzleAndThePlate)
+{
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = SharedOutput("liquid.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    // The ribbons, in the effects' water trail material, cross the middle of the picture from the
+    // nozzle on the left towards the plate on the right, just above the horizon: pale and grey
+    // against the blue sky and the dark ground, which have no such pixels; the snow of the run's
+    // end is gone, and its flakes were small.
+    int grey = 0;
+    for (int y = 200; y < 320; ++y)
+        for (int x = 240; x < 620; ++x) {
+            const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+            grey += p.red > 150 && std::abs(p.red - p.blue) <= 8 && std::abs(p.red - p.green) <= 8 ? 1 : 0;
+        }
+    EXPECT_GT(grey, 2000);
+}
+
 TEST_F(SampleLevelRunTest, TheEffectsCapturesShowTheSparksPlayingTheSkyBoxAndTheWaterMoving)
 {
     if (!Drawn())
@@ -2391,6 +2413,79 @@ TEST_F(ProgramEntryTest, TheNullDeviceTracesTheSpotLightsCastersInTargetThirtyOn
     for (size_t i = 1; i < shades.size(); ++i)
         EXPECT_GT(std::fabs(shades[i] - shades[i - 1]), 0.025f) << i;
     EXPECT_GE(dirtyLines, 2) << "the body's and the rider's skeletons";
+}
+
+TEST_F(ProgramEntryTest, TheNullDeviceTracesTheLiquidJetsRibbonsAndItsPlateFadesUntilItHides)
+{
+    // The sample world's jet, 2 units up at (216, 197), sprays along -x at a plate that its
+    // particles wash. A few frames into play the device renderer (on the recording back end) draws
+    // each particle as a strip of two vertices a trail point: the texture's v from 0 at the head to
+    // 1 at the last point, u 0 and 1 across, the particle's alpha times 0.99. Later the game log
+    // shows the plate fading, then hidden.
+    const std::string data = UseSampleCopy();
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    const size_t exitLine = script.rfind("eXit");
+    ASSERT_NE(exitLine, std::string::npos);
+    folder.Write("data/User.tsc", script.erase(exitLine, 4));
+    game.arguments = {"-NullDevice"};
+    game.inputText = "CameraCommand 0 9\nUnPause\nWaitFrames 10\nWriteDeviceTrace trace.txt\nSetFrame 4\n"
+                     "WaitFrames 30\nWriteGameLog fading.txt\nWaitFrames 60\nWriteGameLog washed.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string output = folder / "home/.local/share/ridgerun/";
+    const std::vector<std::string> frame = LastTracedFrame(TempFolder::Read(output + "trace.txt"));
+    int ribbons = 0;
+    for (auto line = frame.begin(); line != frame.end(); ++line) {
+        if (line->rfind("DrawPrimitive TriangleStrip ", 0) != 0)
+            continue;
+        std::vector<std::vector<float>> vertices;
+        for (auto v = line + 1; v != frame.end() && v->rfind("StripVertex ", 0) == 0; ++v) {
+            std::istringstream words(v->substr(12));
+            std::vector<float> values;
+            for (float x = 0.0f; words >> x;)
+                values.push_back(x);
+            ASSERT_EQ(values.size(), 10u) << *v;
+            vertices.push_back(values);
+        }
+        if (vertices.empty() || std::fabs(vertices[0][0] - 215.0f) > 4.0f || std::fabs(vertices[0][2] - 197.0f) > 1.0f)
+            continue;
+        ++ribbons;
+        ASSERT_EQ(vertices.size() % 2, 0u);
+        const size_t points = vertices.size() / 2;
+        ASSERT_GE(points, 2u);
+        for (size_t i = 0; i < points; ++i) {
+            const std::vector<float>& a = vertices[2 * i];
+            const std::vector<float>& b = vertices[2 * i + 1];
+            const float v = static_cast<float>(i) / static_cast<float>(points - 1);
+            EXPECT_NEAR(a[9], v, 1e-5f) << *line;
+            EXPECT_NEAR(b[9], v, 1e-5f);
+            EXPECT_EQ(a[8], 0.0f);
+            EXPECT_EQ(b[8], 1.0f);
+            EXPECT_NEAR(a[7], 0.99f, 1e-5f);
+        }
+    }
+    EXPECT_GT(ribbons, 3) << "the jet's particles in flight";
+    // The plate's line: its wash amount, the wash it took, its alpha and whether it is hidden.
+    const auto plate = [&output](const char* name) {
+        const std::string log = TempFolder::Read(output + name);
+        const std::string key = "  washed " + std::to_string(NameKeyOf("WASH_NODE")) + " amount 500.0 wash ";
+        const size_t at = log.find(key);
+        std::istringstream words(at != std::string::npos ? log.substr(at + key.size()) : std::string());
+        float wash = -1.0f;
+        float alpha = -1.0f;
+        int hidden = -1;
+        std::string word;
+        words >> wash >> word >> alpha >> word >> hidden;
+        return std::tuple{wash, alpha, hidden};
+    };
+    const auto [fadingWash, fadingAlpha, fadingHidden] = plate("fading.txt");
+    EXPECT_GT(fadingWash, 0.0f);
+    EXPECT_LT(fadingAlpha, 1.0f);
+    EXPECT_GE(fadingAlpha, 0.1f);
+    EXPECT_EQ(fadingHidden, 0);
+    const auto [washedWash, washedAlpha, washedHidden] = plate("washed.txt");
+    EXPECT_GE(washedWash, 500.0f);
+    EXPECT_EQ(washedHidden, 1);
 }
 
 TEST_F(SampleLevelRunTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)
