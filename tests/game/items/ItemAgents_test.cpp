@@ -322,6 +322,7 @@ TEST_F(ItemTest, ATornadoTriggersAnAnimatedItemAtFiftyUnitsOnceAndNeverDuringAnO
     }
     EXPECT_EQ(IT_ANIMATED::Registered().GetCount(), 0u);
     VolumeServices::Install(nullptr);
+}
 
 TEST_F(ItemTest, TheJetAndTheBirdMakeTheirMoversAndTheParkedJetIsOutOfSightWithItsSoundDistances)
 {
