@@ -115,10 +115,10 @@ void BroadPhaseGroup(PhysicObj_Z* const* bodies, int32_t count, GroupEnvironment
         PhysicObj_Z& b = *bodies[i];
         ListEnvironment(b, env);
         b.candidates.pairs.clear();
-        if (b.sharedGroup == 0)
+        if (b.sharedGroup == 0 && !b.KeptFromBodyContacts())
             for (int32_t j = i + 1; j < count; ++j) {
                 PhysicObj_Z& c = *bodies[j];
-                if (c.sharedGroup == 0 && BodiesMayTouch(b, c, *env.boxBox))
+                if (c.sharedGroup == 0 && !c.KeptFromBodyContacts() && BodiesMayTouch(b, c, *env.boxBox))
                     b.candidates.pairs.push_back(&c);
             }
         b.candidates.fields.clear();

@@ -203,6 +203,15 @@ public:
     virtual bool OnCollide(PhysicObj_Z*, PhysContact&) { return true; }
     virtual void OnContactCreated(PhysContact&) {}
 
+    /// Whether any of the three contact switches keeps the body out of body-to-body contacts.
+    bool KeptFromBodyContacts() const { return bodyContactsOff != 0 || bodyPairsOff != 0 || bodyTouchOff != 0; }
+    /// Turns the three contact switches on or off together.
+    void SetContactSwitches(bool on)
+    {
+        bodyContactsOff = on ? 1u : 0u;
+        bodyPairsOff = bodyTouchOff = on ? 1 : 0;
+    }
+
     MotionState state;
     MotionState iteration;
     MotionState scratch0;
@@ -243,6 +252,11 @@ public:
     uint8_t collisionFiltering = 0;
     uint8_t contactMemory = 1;
     uint8_t ignoreClosing = 0;
+    /// The three contact switches: while one is on, the body meets no other body (the ground and
+    /// the world's geometry still hold it). Launched debris starts with them on.
+    uint32_t bodyContactsOff = 0;
+    uint8_t bodyPairsOff = 0;
+    uint8_t bodyTouchOff = 0;
     PhysicWorld_Z* world = nullptr;
     float radius = kDefaultRadius;
     float radiusSq = kDefaultRadius * kDefaultRadius;

@@ -107,6 +107,8 @@ class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
 /// The mover of a launched debris piece: gravity, air drag, drag, buoyancy; impact sounds at most
 /// every 0.5 s; a lifetime (5 s, 2 s for small pieces, 30 s for a large one near the player)
 /// checked about once a second, the last second faded out; then frozen, parked and removed.
+/// Init and Reinit turn on its buoyancy switch and the body's three contact switches: a piece
+/// meets no other body until its thrower turns them off.
 class IT_DebrisMove : public PhysicObj_G {
 public:
     static constexpr float kDensity = 100.0f;

@@ -244,6 +244,7 @@ void IT_DebrisMove::Init()
     age = 0.0f;
     shownAlpha = -1.0f;
     buoyant = 1;
+    SetContactSwitches(true);
     // The collision hook measures the impacts.
     collisionFiltering = 1;
 }
@@ -256,6 +257,7 @@ void IT_DebrisMove::Reinit()
     age = 0.0f;
     shownAlpha = -1.0f;
     buoyant = 1;
+    SetContactSwitches(true);
 }
 
 void IT_DebrisMove::ApplyExternalForces()

@@ -1,6 +1,7 @@
 #include "game/weather/TornadoAgents.h"
 
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/Node_Z.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/weather/TornadoQueries.h"
@@ -11,6 +12,15 @@ namespace {
 
 // The flag that Init clears on every tornado agent.
 constexpr uint32_t kTornadoClearedFlags = 0x40000;
+
+/// The node's two distance limits (its sounds' near and far ranges).
+void SetTornadoNodeLimits(const Agent_Z& agent, float near, float far)
+{
+    if (auto* node = dynamic_cast<Node_Z*>(agent.GetNode().Get())) {
+        node->userFloat0 = near;
+        node->userFloat1 = far;
+    }
+}
 
 } // namespace
 
@@ -38,6 +48,18 @@ void TornadoAgent_G::RemoveFromWorld()
 {
     TornadoRegistry::Remove(this);
     BaseAgent_G::RemoveFromWorld();
+}
+
+void MotherTornadoAgent_G::AddToWorld(Handle_Z worldHandle)
+{
+    TornadoAgent_G::AddToWorld(worldHandle);
+    SetTornadoNodeLimits(*this, 500.0f, 1000.0f);
+}
+
+void SmallTornadoAgent_G::AddToWorld(Handle_Z worldHandle)
+{
+    TornadoAgent_G::AddToWorld(worldHandle);
+    SetTornadoNodeLimits(*this, 501.0f, 1001.0f);
 }
 
 void IT_TornadoDebrisAgent::Init()

@@ -31,6 +31,10 @@ protected:
 };
 /// A tornado with its sounds.
 class MotherTornadoAgent_G : public TornadoClass<MotherTornadoAgent_G, TornadoAgent_G> {
+public:
+    /// As every tornado, then its node's two distance limits: 500 and 1000.
+    void AddToWorld(Handle_Z worldHandle) override;
+
 protected:
     const char* MoverClass() const override { return "MotherTornadoManipulator_G"; }
     uint32_t InitFlags() const override { return 0x8024000; }
@@ -39,6 +43,10 @@ protected:
 class Tornade : public TornadoClass<Tornade, MotherTornadoAgent_G> {};
 /// A small tornado that follows a path of points.
 class SmallTornadoAgent_G : public TornadoClass<SmallTornadoAgent_G, TornadoAgent_G> {
+public:
+    /// As every tornado, then its node's two distance limits: 501 and 1001.
+    void AddToWorld(Handle_Z worldHandle) override;
+
 protected:
     const char* MoverClass() const override { return "SmallTornadoManipulator_G"; }
     uint32_t InitFlags() const override { return 0x8024000; }

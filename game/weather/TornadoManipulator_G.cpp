@@ -7,6 +7,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "engine/world/World_Z.h"
@@ -42,13 +43,6 @@ Vec3f TornadoFlatDirection(const Vec3f& v)
     const Vec3f flat(v.x, 0.0f, v.z);
     const float squared = flat.LengthSqXZ();
     return squared > 1e-6f ? flat * (1.0f / std::sqrt(squared)) : flat;
-}
-
-World_Z* TornadoGameWorld()
-{
-    const GameManager_Z* games = gData.gameManager;
-    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
-    return game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
 }
 
 PhysicWorld_Z* TornadoPhysicWorld()
@@ -184,8 +178,8 @@ float TornadoManipulator_G::GetGroundHeight(const Vec3f& pos) const
         if (nearest.valid != 0)
             h = std::max(h, pos.y - nearest.ray.distance);
     }
-    World_Z* world = TornadoGameWorld();
-    auto* generated = world != nullptr ? dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)) : nullptr;
+    // The level's one generated world, as the terrain's global pointer holds it.
+    GenWorldTerrain_Z* generated = GenWorldTerrain_Z::LastCreated();
     if (generated == nullptr)
         return h;
     Vec3f player;
@@ -242,6 +236,10 @@ void TornadoManipulator_G::Step(float dt)
     const uint64_t shared = TornadoSharedClock();
     SyncClock(shared);
     FollowRoute(dt, shared);
+    if (node != nullptr) {
+        node->extraScale = kNodeValue;
+        node->drawValue = kNodeDrawValue;
+    }
     Vec3f player;
     if (!GetLocalPlayerOrigin(player))
         player = Vec3f();
@@ -252,6 +250,18 @@ void TornadoManipulator_G::Step(float dt)
         effect->Update(dt);
     }
     ActNearPlayer(t, TornadoHorizontalDistance(player, t), dt);
+    LightBySun();
+}
+
+void TornadoManipulator_G::LightBySun()
+{
+    Node_Z* node = MovedNode();
+    if (node == nullptr || NodeWorld::Get(node->worldIndex) == nullptr)
+        return;
+    const GenWorldTerrain_Z* generated = GenWorldTerrain_Z::LastCreated();
+    const auto* sun = generated != nullptr ? dynamic_cast<const Node_Z*>(generated->sunLightNode.Get()) : nullptr;
+    if (sun != nullptr)
+        node->lightData = sun->lightData;
 }
 
 void SmallTornadoManipulator_G::Init()
@@ -328,6 +338,7 @@ void SmallTornadoManipulator_G::Step(float dt)
     if (playerDistance < kFieldReach)
         TriggerItemsNear(pos, kTriggerReach);
     currentPosition = pos;
+    LightBySun();
 }
 
 void MotherTornadoManipulator_G::Update(float dt)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class IT_DebrisMove;
 class Node_Z;
 class SpecialEffectsTornado_G;
 
@@ -26,6 +27,9 @@ public:
     static constexpr float kDebrisReach = 1000.0f;
     static constexpr float kBreakReach = 200.0f;
     static constexpr float kPreciseGroundReach = 500.0f;
+    /// The node's value and draw value (both 1 on a new node) as every full step sets them.
+    static constexpr float kNodeValue = 100.0f;
+    static constexpr float kNodeDrawValue = 0.0f;
 
     TornadoManipulator_G();
     ~TornadoManipulator_G() override;
@@ -100,8 +104,12 @@ protected:
     /// Breaking, debris and the force field around centre, with D the player's horizontal distance.
     void ActNearPlayer(const Vec3f& centre, float playerDistance, float dt);
     Node_Z* MovedNode() const;
+    /// While its node is in a world, the node takes the generated world's sun light.
+    void LightBySun();
     /// Makes the effect when it has gone (a stopped tornado); one fading out fades in again.
     void EnsureEffect();
+    /// A new piece of the named item from the item manager's pool: its debris mover, or null.
+    virtual IT_DebrisMove* SpawnDebris(NameKey_Z key);
     std::unique_ptr<SpecialEffectsTornado_G> effect;
 };
 

@@ -36,6 +36,16 @@ DebrisKind TornadoManipulator_G::ChooseDebris(const Vec3f& p, NameKey_Z& key) co
     return PickOpenDebris(RandomF(), key);
 }
 
+IT_DebrisMove* TornadoManipulator_G::SpawnDebris(NameKey_Z key)
+{
+    WeatherServices* services = WeatherServices::Current();
+    ItemMgr_G* items = services != nullptr ? services->ItemManager() : nullptr;
+    if (items == nullptr)
+        return nullptr;
+    auto* agent = dynamic_cast<MovingAgent_Z*>(items->SpawnNodeUnderObject(key).Get());
+    return agent != nullptr ? dynamic_cast<IT_DebrisMove*>(agent->GetMove().Get()) : nullptr;
+}
+
 void TornadoManipulator_G::ThrowDebris(const Vec3f& p, float& timer, float radius)
 {
     timer = RandomF() + 1.0f;
@@ -48,12 +58,7 @@ void TornadoManipulator_G::ThrowDebris(const Vec3f& p, float& timer, float radiu
     NameKey_Z key = 0;
     const DebrisKind kind = ChooseDebris(p, key);
     lastThrown = key;
-    WeatherServices* services = WeatherServices::Current();
-    ItemMgr_G* items = services != nullptr ? services->ItemManager() : nullptr;
-    if (items == nullptr)
-        return;
-    auto* agent = dynamic_cast<MovingAgent_Z*>(items->SpawnNodeUnderObject(key).Get());
-    auto* piece = agent != nullptr ? dynamic_cast<IT_DebrisMove*>(agent->GetMove().Get()) : nullptr;
+    IT_DebrisMove* piece = SpawnDebris(key);
     if (piece == nullptr)
         return;
     scene.tornado = p;
@@ -68,6 +73,8 @@ void TornadoManipulator_G::ThrowDebris(const Vec3f& p, float& timer, float radiu
     const DebrisLaunch launch = PlanDebrisLaunch(kind, scene, distance < kDebrisNearReach, draws);
     if (launch.clearBuoyancy)
         piece->buoyant = 0;
+    if (launch.clearContacts)
+        piece->SetContactSwitches(false);
     piece->Launch(launch.start, launch.velocity, launch.angular);
     ++thrownCount;
 }

@@ -298,7 +298,7 @@ public:
     /// The spots the physics props cleared: the decor of both contexts places nothing there.
     ClearedSpotList& ClearedSpots() { return clearedSpots; }
 
-    /// The world created last and still alive, or null: other code only asks whether one exists.
+    /// The world created last and still alive, or null: the level's one generated world.
     static GenWorldTerrain_Z* LastCreated() { return lastCreated; }
 
     /// One entry of the result list: a record that owns a sub-array.

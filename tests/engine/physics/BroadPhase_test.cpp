@@ -85,6 +85,37 @@ TEST_F(BroadPhaseTest, AnOverlappingPairIsListedOnceOnTheFirstBodyAndSharedGroup
     EXPECT_TRUE(c.candidates.pairs.empty());
 }
 
+TEST_F(BroadPhaseTest, AnyContactSwitchKeepsABodyOutOfPairsButNotOffTheGround)
+{
+    struct Case {
+        const char* what;
+        void (*set)(PhysicObj_Z&);
+    };
+    const Case cases[] = {
+        {"the word", [](PhysicObj_Z& b) { b.bodyContactsOff = 1; }},
+        {"the first byte", [](PhysicObj_Z& b) { b.bodyPairsOff = 1; }},
+        {"the second byte", [](PhysicObj_Z& b) { b.bodyTouchOff = 1; }},
+    };
+    AddFloorTriangle(-0.6f);
+    ShapedBody& a = Sphere(0.5f, Vec3f());
+    ShapedBody& b = Sphere(0.5f, Vec3f(0.9f, 0.0f, 0.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ShapedBody* switched : {&a, &b}) {
+            a.SetContactSwitches(false);
+            b.SetContactSwitches(false);
+            c.set(*switched);
+            Run();
+            EXPECT_TRUE(a.candidates.pairs.empty());
+            EXPECT_EQ(switched->candidates.triangles.size(), 1u);
+        }
+    }
+    a.SetContactSwitches(false);
+    b.SetContactSwitches(false);
+    Run();
+    EXPECT_EQ(a.candidates.pairs.size(), 1u) << "with all three off the two meet";
+}
+
 TEST_F(BroadPhaseTest, ATriangleExactlyOneBoundingRadiusAwayIsNotListed)
 {
     ShapedBody& a = Sphere(0.5f, Vec3f());

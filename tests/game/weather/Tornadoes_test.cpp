@@ -1,11 +1,16 @@
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/SoundManager_Z.h"
 #include "engine/main/EngineClasses.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/LocalPlayerSource.h"
 #include "game/items/ItemAgents.h"
+#include "game/items/ItemMovers.h"
 #include "game/items/ItemSphereQueries.h"
 #include "game/weather/IT_TornadoPath.h"
 #include "game/weather/IT_TornadoPathMove.h"
@@ -17,16 +22,21 @@
 #include "game/weather/WeatherClasses.h"
 #include "game/weather/WeatherServices.h"
 #include "tests/support/MathsExpect.h"
+#include "tests/support/MoverScene.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TornadoScene.h"
 #include "tests/support/TornadoVolumeScene.h"
+#include "tools/worldtool/NoiseImageWriter.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
+#include "worldgen/terrain/NoiseImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -64,6 +74,37 @@ public:
     Node_Z node;
 };
 
+/// A sound manager that frees a stopped track at once, as the platform's does, and records the
+/// sound and the play flags of every play.
+class TornadoSounds : public SoundManager_Z {
+public:
+    int PlaySound(Handle_Z sound, uint32_t flags, Handle_Z node, const BaseObject_Z* subObject) override
+    {
+        plays.push_back({sound, flags});
+        return SoundManager_Z::PlaySound(sound, flags, node, subObject);
+    }
+    void StopTrack(int track) override { ResetTrack(track); }
+    struct Play {
+        Handle_Z sound;
+        uint32_t flags;
+    };
+    std::vector<Play> plays;
+
+protected:
+    int32_t GetSampleRate(Handle_Z) override { return 22050; }
+};
+
+/// A full tornado whose pieces come from the test instead of the item manager's pool.
+class PieceThrower : public TornadoManipulator_G {
+public:
+    IT_DebrisMove* SpawnDebris(NameKey_Z) override
+    {
+        piece.Init();
+        return &piece;
+    }
+    IT_DebrisMove piece;
+};
+
 /// A scene of tornadoes and the shared clock; the registry is empty again afterwards.
 class TornadoTest : public ::testing::Test {
 protected:
@@ -94,11 +135,12 @@ TEST_F(TornadoTest, EachTornadoClassMakesItsOwnMoverWithItsRadius)
         const std::type_info& mover;
         float radius;
         uint32_t flags;
+        float nearLimit, farLimit;
     };
     const Case cases[] = {
-        {"TornadoAgent_G", typeid(TornadoManipulator_G), 50.0f, 0x8020000},
-        {"MotherTornadoAgent_G", typeid(MotherTornadoManipulator_G), 50.0f, 0x8024000},
-        {"SmallTornadoAgent_G", typeid(SmallTornadoManipulator_G), 20.0f, 0x8024000},
+        {"TornadoAgent_G", typeid(TornadoManipulator_G), 50.0f, 0x8020000, 0.0f, 0.0f},
+        {"MotherTornadoAgent_G", typeid(MotherTornadoManipulator_G), 50.0f, 0x8024000, 500.0f, 1000.0f},
+        {"SmallTornadoAgent_G", typeid(SmallTornadoManipulator_G), 20.0f, 0x8024000, 501.0f, 1001.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.agent);
@@ -110,6 +152,11 @@ TEST_F(TornadoTest, EachTornadoClassMakesItsOwnMoverWithItsRadius)
         EXPECT_EQ(agent.GetFlags() & c.flags, c.flags);
         EXPECT_EQ(agent.GetFlags() & 0x40000u, 0u);
         EXPECT_NE(mover.GetEffect(), nullptr);
+        // Entering a world sets the node's two distance limits, which a new node has at 0.
+        agent.AddToWorld(Handle_Z());
+        EXPECT_FLOAT_EQ(NodeOf(agent).userFloat0, c.nearLimit);
+        EXPECT_FLOAT_EQ(NodeOf(agent).userFloat1, c.farLimit);
+        EXPECT_EQ(TornadoRegistry::Count(), made.size()) << "entered once";
     }
 }
 
@@ -264,6 +311,193 @@ TEST_F(TornadoTest, ASmallTornadoFollowsItsPathAtTheDefaultSpeedForSpeedMinusOne
     aloneMover.Step(0.1f);
     EXPECT_EQ(aloneMover.finished, 1);
     EXPECT_NE(NodeOf(alone).flags & Node_Z::kHidden, 0u);
+}
+
+TEST_F(TornadoTest, TheGroundIsTheHigherOfTheDownwardRaysHitAndTheTerrainPreciseWithinFiveHundredOfThePlayer)
+{
+    TestPlayer player;
+    // A live generated world whose base rises along x, so that its precise altitude and its base
+    // fractal height differ.
+    auto generated = std::make_unique<GenWorldTerrain_Z>();
+    for (GenWorldContext* context : {&generated->ThreadContext(), &generated->MainContext()}) {
+        context->SetSeed(7);
+        context->Start();
+    }
+    std::vector<float> slope;
+    for (int32_t z = 0; z < 64; ++z)
+        for (int32_t x = 0; x < 64; ++x)
+            slope.push_back(std::floor(2000.0f + 300.0f * std::sin(static_cast<float>(x) * 0.1f) + 10.0f * static_cast<float>(z)));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    NoiseImage image;
+    ASSERT_TRUE(NoiseImageWriter::Write({64, 64, 6, 0.0f, 10000.0f}, slope, bytes, error)) << error;
+    ASSERT_TRUE(NoiseImage::Read(bytes.data(), bytes.size(), "slope", image));
+    ASSERT_TRUE(generated->BindNoiseImage(0, image));
+    generated->MakeLiveForTesting({0.0f, 0.0f, 0.0f});
+
+    // The tornado stands in a world whose collision grid holds two slabs: one 5 above the
+    // terrain's higher height, one 5 below its lower one.
+    TestWorld world(7);
+    TornadoAgent_G& agent = Add("TornadoAgent_G", Vec3f(0.0f, 0.0f, 0.0f));
+    NodeOf(agent).SetWorld(world.index);
+    TornadoManipulator_G& mover = MoverOf(agent);
+    const auto altitude = [&](float x, float z) { return generated->GetAltitude(Vec3f(x, 0.0f, z)); };
+    const auto base = [&](float x, float z) { return generated->GetBaseFractal(Vec3f(x, 0.0f, z)); };
+    const Vec3f above(150.0f, 0.0f, 150.0f), below(450.0f, 0.0f, 450.0f), bare(750.0f, 0.0f, 750.0f);
+    for (const Vec3f& p : {below, bare})
+        ASSERT_NE(altitude(p.x, p.z), base(p.x, p.z)) << "the two terrain heights must differ here";
+    const float aboveTop = std::max(altitude(above.x, above.z), base(above.x, above.z)) + 5.0f;
+    const float belowTop = std::min(altitude(below.x, below.z), base(below.x, below.z)) - 5.0f;
+    MoverBoxObject slabs[2];
+    const Vec3f slabCentres[2] = {{above.x, aboveTop - 1.0f, above.z}, {below.x, belowTop - 1.0f, below.z}};
+    std::vector<Node_Z*> slabNodes;
+    for (int i = 0; i < 2; ++i) {
+        slabs[i].halfExtents = {20.0f, 1.0f, 20.0f};
+        slabs[i].bounds[3] = slabs[i].halfExtents.Length();
+        slabs[i].flags = 0;
+        Node_Z& node = *dynamic_cast<Node_Z*>(scene->classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+        node.SetPosition(slabCentres[i]);
+        node.SetObject(&slabs[i]);
+        node.Update();
+        node.SetWorld(world.index);
+        slabNodes.push_back(&node);
+    }
+
+    struct Case {
+        const char* what;
+        Vec3f point;
+        float rayStart;          ///< height of the point above what the ray may hit
+        float playerAway;        ///< horizontal distance of the player from the point
+        bool generatedWorld;
+        float expected;
+    };
+    const Case cases[] = {
+        {"the slab above the terrain, player near", above, aboveTop + 50.0f, 100.0f, true, aboveTop},
+        {"the slab above the terrain, player far", above, aboveTop + 50.0f, 3000.0f, true, aboveTop},
+        {"a slab under the terrain, player near", below, belowTop + 50.0f, 499.0f, true, altitude(below.x, below.z)},
+        {"a slab under the terrain, player far", below, belowTop + 50.0f, 501.0f, true, base(below.x, below.z)},
+        {"no slab, player near", bare, 0.0f, 0.0f, true, altitude(bare.x, bare.z)},
+        {"no slab, player far", bare, 0.0f, 800.0f, true, base(bare.x, bare.z)},
+        {"the slab beyond the ray's 100", above, aboveTop + 101.0f, 0.0f, true, altitude(above.x, above.z)},
+        {"no generated world: the slab", above, aboveTop + 50.0f, 0.0f, false, aboveTop},
+        {"no generated world, nothing hit", bare, 0.0f, 0.0f, false, -10000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.generatedWorld)
+            generated.reset();
+        // The player stands high above: only the horizontal distance counts.
+        player.Place(Vec3f(c.point.x + c.playerAway, 900.0f, c.point.z));
+        const Vec3f from(c.point.x, c.rayStart, c.point.z);
+        EXPECT_FLOAT_EQ(mover.GetGroundHeight(from), c.expected);
+    }
+    // Out of the world before it goes; the slabs before their objects.
+    NodeOf(agent).SetWorld(Node_Z::kNoWorld);
+    for (Node_Z* node : slabNodes) {
+        node->SetWorld(Node_Z::kNoWorld);
+        node->SetObject(nullptr);
+    }
+}
+
+TEST_F(TornadoTest, AMotherTornadoKeepsItsTwoSoundsPlayingAndASmallOneItsOwnUntilRetiredOrFinished)
+{
+    TornadoSounds sounds;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
+    // The bank of the tornadoes' object "TORNADE": the symbols 126 to 129, each the sound object "S<symbol>".
+    int32_t bank = -1;
+    ASSERT_FALSE(sounds.GetBankTable().FindOrAdd(bank, NameKeyOf("TORNADE"), 0, true));
+    std::vector<uint8_t> members;
+    ByteWriter writer(members);
+    writer.WriteU32(4);
+    Handle_Z soundOf[130];
+    for (int32_t symbol = 126; symbol <= 129; ++symbol) {
+        const std::string name = "S" + std::to_string(symbol);
+        soundOf[symbol] = scene->classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf(name.c_str()));
+        writer.WriteU32(static_cast<uint32_t>(symbol));
+        writer.WriteU32(soundOf[symbol].Value());
+    }
+    ByteReader reader(members.data(), members.size());
+    ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+    auto* tornadoObject =
+        dynamic_cast<Object_Z*>(scene->classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("TORNADE")).Get());
+    ASSERT_NE(tornadoObject, nullptr);
+    // A second tornado keeps the small one from ending alone.
+    Add("TornadoAgent_G", Vec3f(0.0f, 0.0f, 3000.0f));
+
+    struct Case {
+        const char* agent;
+        int32_t symbols[2];
+        uint32_t modes[2];
+        int32_t silent[2];
+    };
+    const Case cases[] = {
+        {"MotherTornadoAgent_G", {126, 128}, {15, 79}, {127, 129}},
+        {"SmallTornadoAgent_G", {127, 129}, {15, 15}, {126, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        TornadoAgent_G& agent = Add(c.agent, Vec3f());
+        NodeOf(agent).SetObject(tornadoObject);
+        agent.SetFlags(AgentFlags::HasSoundBank);
+        agent.SetNode(agent.GetNode());
+        ASSERT_EQ(agent.GetSoundBank(), bank);
+        TornadoManipulator_G& mover = MoverOf(agent);
+        sounds.plays.clear();
+        mover.Update(0.1f);
+        mover.Update(0.1f);
+        ASSERT_EQ(sounds.plays.size(), 2u) << "each sound starts once and is then kept playing";
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(sounds.plays[i].sound, soundOf[c.symbols[i]]);
+            EXPECT_EQ(sounds.plays[i].flags, c.modes[i]);
+            EXPECT_TRUE(agent.IsSoundPlaying(c.symbols[i]));
+            EXPECT_FALSE(agent.IsSoundPlaying(c.silent[i]));
+        }
+        // The weather retires a tornado through its effects; a small one ends through Finish.
+        if (auto* small = dynamic_cast<SmallTornadoManipulator_G*>(&mover))
+            small->Finish();
+        else
+            mover.StopEffects();
+        for (const int32_t symbol : c.symbols)
+            EXPECT_FALSE(agent.IsSoundPlaying(symbol)) << symbol;
+        NodeOf(agent).SetObject(nullptr);
+    }
+}
+
+TEST_F(TornadoTest, EachStepLightsTheTornadoByTheSunInItsWorldAndAFullOneSetsItsNodeValues)
+{
+    GenWorldTerrain_Z generated;
+    auto* sun = dynamic_cast<Node_Z*>(generated.sunLightNode.Get());
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(sun->lightData, nullptr);
+    TestWorld world(7);
+    // A second tornado keeps the small one from ending alone.
+    Add("TornadoAgent_G", Vec3f(0.0f, 0.0f, 3000.0f));
+    struct Case {
+        const char* agent;
+        bool inWorld;
+        float nodeValue, drawValue;
+    };
+    const Case cases[] = {
+        {"TornadoAgent_G", true, 100.0f, 0.0f},
+        {"MotherTornadoAgent_G", true, 100.0f, 0.0f},
+        {"MotherTornadoAgent_G", false, 100.0f, 0.0f},
+        {"SmallTornadoAgent_G", true, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        SCOPED_TRACE(c.inWorld);
+        TornadoAgent_G& agent = Add(c.agent, Vec3f(100.0f, 0.0f, 100.0f));
+        Node_Z& node = NodeOf(agent);
+        EXPECT_FLOAT_EQ(node.extraScale, 1.0f);
+        EXPECT_FLOAT_EQ(node.drawValue, 1.0f);
+        if (c.inWorld)
+            node.SetWorld(world.index);
+        MoverOf(agent).Step(0.1f);
+        EXPECT_EQ(node.lightData, c.inWorld ? sun->lightData : nullptr);
+        EXPECT_FLOAT_EQ(node.extraScale, c.nodeValue);
+        EXPECT_FLOAT_EQ(node.drawValue, c.drawValue);
+        node.SetWorld(Node_Z::kNoWorld);
+    }
 }
 
 TEST(TornadoDebris, EachTableNamesAnItemForEveryDraw)
@@ -574,6 +808,33 @@ TEST_F(TornadoPathTest, AVanishedTornadoComesBackAtTheFirstPointAndTheResetGives
     EXPECT_EQ(IT_TornadoPath::Paths().GetCount(), 1u);
     path.RemoveFromWorld();
     EXPECT_EQ(IT_TornadoPath::Paths().GetCount(), 0u);
+}
+
+TEST(TornadoDebris, ALargePieceKeepsItsContactSwitchesUnlessThrownWithinTwoHundredFifty)
+{
+    // Inside a tornado event volume every piece is a tree: a large piece.
+    TornadoVolumeScene volumes;
+    volumes.Add(Vec3f());
+    TestPlayer player;
+    PieceThrower thrower;
+    struct Case {
+        float distance;
+        bool contactsOn;
+    };
+    for (const Case& c : {Case{300.0f, true}, Case{251.0f, true}, Case{249.0f, false}, Case{200.0f, false}}) {
+        SCOPED_TRACE(c.distance);
+        player.Place(Vec3f(c.distance, 0.0f, 0.0f));
+        float timer = 0.0f;
+        thrower.ThrowDebris(Vec3f(), timer, 50.0f);
+        ASSERT_EQ(thrower.piece.thrown, 1) << "launched";
+        EXPECT_EQ(thrower.piece.KeptFromBodyContacts(), c.contactsOn);
+        EXPECT_EQ(thrower.piece.bodyContactsOff != 0 && thrower.piece.bodyPairsOff != 0 &&
+                      thrower.piece.bodyTouchOff != 0,
+                  c.contactsOn)
+            << "the three go together";
+        EXPECT_EQ(thrower.piece.buoyant, 0);
+        thrower.piece.thrown = 0;
+    }
 }
 
 } // namespace
