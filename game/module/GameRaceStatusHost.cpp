@@ -12,6 +12,7 @@
 #include "game/ai/RacerProgress.h"
 #include "game/career/HubInfo.h"
 #include "game/career/LevelData_G.h"
+#include "game/career/RaceUnlockList.h"
 #include "game/gps/RaceQueries.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -337,8 +338,17 @@ void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
     InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
     unlocks = InGamePlayer_G::MissionHud::RaceUnlocks();
     const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
-    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, ComputeNameKey(0, name));
+    const NameKey_Z raceKey = ComputeNameKey(0, name);
+    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, raceKey);
     unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
+    RaceUnlockList list;
+    if (!FindRaceUnlockList(list, module.Progression().rules, module.MakeProgressionView(), raceKey))
+        return;
+    unlocks.listEntry = list.rules.front();
+    unlocks.listNotice = 1;
+    for (int32_t slot = 0; slot < RaceUnlockList::kKindCount; ++slot)
+        FindRaceUnlock(list, module.Progression().rules, InGamePlayer_G::MissionHud::RaceUnlocks::kSlotKinds[slot],
+                       unlocks.kinds[slot]);
 }
 
 void GameRaceStatusHost::SetOnlineReady()

@@ -79,8 +79,8 @@ private:
     int32_t RaceHubKind(int32_t raceIndex) override;
     /// Into the game record (GameMgr_G::lastTutorialHub and its recent hubs).
     bool RecordTutorialWin(int32_t raceIndex) override;
-    /// The vehicle whose reward race it is; the race unlock lists come with the career's unlock
-    /// tables, so their slots stay empty.
+    /// The vehicle whose reward race it is, and the unlock rules that need the race: the first
+    /// one, and the first of each target kind in the HUD's slot order.
     void ShowRaceUnlocks(const MissionInfo& race) override;
     void ShowMapNotice(int32_t notice, float seconds) override;
     /// Fog of war counts as switched off while it is unlocked ("UnlockFogOfWar").

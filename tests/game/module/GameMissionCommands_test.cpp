@@ -13,6 +13,7 @@
 #include "game/items/ItemMovers.h"
 #include "game/module/GameLog.h"
 #include "game/career/LevelData_G.h"
+#include "game/career/UnlockList.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/module/MissionManager_G.h"
@@ -582,6 +583,54 @@ TEST_F(MissionCommandTest, AWonTutorialRaceMakesItsHubTheLastTutorialHubAndARece
     char line[96];
     std::snprintf(line, sizeof(line), "last tutorial hub %08x recent hubs 1 4:1\n", hub.nameKey);
     EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
+}
+
+TEST_F(MissionCommandTest, AWonCareerRaceShowsItsUnlockListAndItsUnlocksOfKinds1023)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    auto* visible = Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects));
+    ASSERT_NE(visible, nullptr);
+    ASSERT_NE(visible->RaceList(), nullptr);
+    visible->RaceList()->resize(2);
+    std::snprintf((*visible->RaceList())[0].name, sizeof(MissionInfo::name), "%s", "Dust Run");
+    std::snprintf((*visible->RaceList())[1].name, sizeof(MissionInfo::name), "%s", "Canyon");
+    InGamePlayer_G* layer = MakePlayerLayer();
+    // Each rule: its target's kind and the requirement, a career race (by index) or a level.
+    struct Rule {
+        int32_t targetKind;
+        int32_t careerRace;
+    };
+    const Rule rules[] = {{UnlockCondition::kLevel, 0},   {UnlockCondition::kVehicle, 1},
+                          {UnlockCondition::kHub, 0},     {UnlockCondition::kVehicle, 0},
+                          {UnlockCondition::kCareer, 0},  {UnlockCondition::kVehicle, 0},
+                          {UnlockCondition::kMission, -1}};
+    for (const Rule& rule : rules) {
+        UnlockEntry entry;
+        entry.target.kind = rule.targetKind;
+        entry.requirement.kind = rule.careerRace >= 0 ? UnlockCondition::kCareer : UnlockCondition::kLevel;
+        entry.requirement.value2 = rule.careerRace >= 0 ? rule.careerRace : 0;
+        module->Progression().rules.Add(entry);
+    }
+    struct Case {
+        const char* race;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"DUST RUN", "race unlocks vehicle -1 list 0 kinds 3 4 2 -1 notices 0 1\n"},
+        {"Canyon", "race unlocks vehicle -1 list 1 kinds 1 -1 -1 -1 notices 0 1\n"},
+        {"Nowhere", "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.race);
+        MissionInfo race;
+        std::snprintf(race.name, sizeof(race.name), "%s", c.race);
+        layer->missionHud.unlocks.listEntry = 99;
+        status->host->ShowRaceUnlocks(race);
+        EXPECT_NE(GameLogText(*module).find(c.line), std::string::npos) << c.line;
+    }
 }
 
 TEST_F(MissionCommandTest, AWonCareerRaceShowsTheVehicleItUnlocksOnTheMissionHud)
