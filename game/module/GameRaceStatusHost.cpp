@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -395,4 +396,53 @@ void GameRaceStatusHost::ClearInviteJoin()
         return;
     std::lock_guard<std::mutex> guard(sessions->lock);
     sessions->inviteJoin[1] = 0;
+}
+
+bool GameRaceStatusHost::OnlineRaceRanked()
+{
+    const InGamePlayer_G* layer = StatusPlayerLayer(module);
+    return layer != nullptr && layer->pauseHud.rankedRace != 0;
+}
+
+bool GameRaceStatusHost::OnlineRaceAdded()
+{
+    const InGamePlayer_G* layer = StatusPlayerLayer(module);
+    return layer != nullptr && layer->pauseHud.raceAdded != 0;
+}
+
+void GameRaceStatusHost::SetOnlineRaceAdded(bool added)
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->pauseHud.raceAdded = added ? 1 : 0;
+}
+
+void GameRaceStatusHost::RestoreVehicleChoice()
+{
+    const InGamePlayer_G* layer = StatusPlayerLayer(module);
+    auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get());
+    if (layer == nullptr || player == nullptr || layer->pauseHud.keptVehicle < 0)
+        return;
+    player->SelectVehicle(layer->pauseHud.keptVehicle, module.vehicles.Count());
+}
+
+bool GameRaceStatusHost::JoinFreeRideAfterRace()
+{
+    // Signed in to the live service.
+    constexpr int32_t kSignedIn = 2;
+    // The map's notice while the free-ride session is being joined.
+    constexpr int32_t kJoiningNotice = 1;
+    NetworkGameSessionManager_G* sessions = NetworkGameSessionManager_G::Current();
+    const NetPlayManager_Z* netPlay = gData.netPlayManager;
+    if (sessions == nullptr || netPlay == nullptr || netPlay->signInState != kSignedIn
+        || IsInviteJoinPending(*sessions, netPlay))
+        return false;
+    sessions->JoinFreeRideSession();
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->mapHud.notice = kJoiningNotice;
+    return true;
+}
+
+void GameRaceStatusHost::ClearOnlineRaceStatus()
+{
+    online.ClearLocalRaceStatus();
 }

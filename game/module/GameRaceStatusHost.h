@@ -63,6 +63,14 @@ public:
     void ClearInviteJoin() override;
     void LeaveFreeRideSession() override;
     void ClosePauseMenu() override;
+    /// The pause menu's online flags and kept vehicle choice (InGamePlayer_G::pauseHud).
+    bool OnlineRaceRanked() override;
+    bool OnlineRaceAdded() override;
+    void SetOnlineRaceAdded(bool added) override;
+    void RestoreVehicleChoice() override;
+    /// Through the running session manager and the net-play manager's sign-in.
+    bool JoinFreeRideAfterRace() override;
+    void ClearOnlineRaceStatus() override;
 
     /// The network game as the online containers and the race start read it.
     GameOnlineView online;

@@ -230,6 +230,15 @@ public:
     /// The route arrows, and the map page whose GPS route they follow.
     Navigator3dHUD navigator3d;
     MapHUD mapHud;
+    /// The pause menu (`InGamePauseHUD`) in its least form: its online flags (a ranked race, an
+    /// edited race, a race added to the race list for this online game) and the player's own
+    /// vehicle choice that its garage and online pages keep while another vehicle is used (-1: none).
+    struct PauseHud {
+        uint8_t rankedRace = 0;
+        uint8_t editedRace = 0;
+        uint8_t raceAdded = 0;
+        int32_t keptVehicle = -1;
+    } pauseHud;
     FogOfWar fog;
     MapDestination mapDestination;
     /// The debug switch of the layer ("ChangeDebugInGamePlayer").

@@ -3,6 +3,8 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/anim/Rtc_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
@@ -18,6 +20,8 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "net/NetworkGameSessionManager_G.h"
+#include "tests/support/ScopedSlot.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "worldgen/terrain/GenWorldPayload.h"
@@ -583,6 +587,47 @@ TEST_F(MissionCommandTest, AWonTutorialRaceMakesItsHubTheLastTutorialHubAndARece
     char line[96];
     std::snprintf(line, sizeof(line), "last tutorial hub %08x recent hubs 1 4:1\n", hub.nameKey);
     EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
+}
+
+TEST_F(MissionCommandTest, AfterAnOnlineRaceTheSignedInPlayerRejoinsFreeRideUnlessAnInviteJoinIsPending)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    EXPECT_FALSE(status->host->JoinFreeRideAfterRace()) << "no session manager";
+    NetworkGameSessionManager_G sessions;
+    NetPlayManager_Z netPlay;
+    ScopedSlot<NetPlayManager_Z> netPlaySlot{gData.netPlayManager, &netPlay};
+    struct Case {
+        const char* what;
+        int32_t signIn;
+        uint8_t inviteJoin;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"signed in", 2, 0, true},
+        {"signed in, joining an invitation", 2, 1, false},
+        {"not signed in", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        netPlay.signInState = c.signIn;
+        sessions.inviteJoin[0] = c.inviteJoin;
+        sessions.requestedState = 0;
+        layer->mapHud.notice = 0;
+        EXPECT_EQ(status->host->JoinFreeRideAfterRace(), c.joins);
+        EXPECT_EQ(sessions.requestedState, c.joins ? 6 : 0);
+        EXPECT_EQ(layer->mapHud.notice, c.joins ? 1 : 0);
+    }
+
+    layer->pauseHud.rankedRace = 1;
+    layer->pauseHud.keptVehicle = 2;
+    status->host->SetOnlineRaceAdded(true);
+    EXPECT_TRUE(status->host->OnlineRaceRanked());
+    EXPECT_TRUE(status->host->OnlineRaceAdded());
+    EXPECT_NE(GameLogText(*module).find("pause online ranked 1 edited 0 added 1 kept vehicle 2\n"), std::string::npos);
 }
 
 TEST_F(MissionCommandTest, AWonCareerRaceShowsItsUnlockListAndItsUnlocksOfKinds1023)
