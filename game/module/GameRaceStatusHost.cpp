@@ -323,10 +323,13 @@ void GameRaceStatusHost::CloseMapPage()
 
 bool GameRaceStatusHost::ResumeFreePlay()
 {
-    if (FindLocalPlayerVehicle() == nullptr)
+    MVehicle_G* car = FindLocalPlayerVehicle();
+    if (car == nullptr)
         return false;
     if (auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
         conditions->Evaluate(0);
+    for (int32_t& selector : car->selectors)
+        selector = kNoReaction;
     SetVignette("VIGNETTAGE");
     return true;
 }

@@ -95,6 +95,6 @@ private:
     void CloseFogOfWar() override;
     Node_Z* WorldRoot() override;
     void CloseMapPage() override;
-    /// Player 0's vehicle stands for its vehicle agent, whose selector values come with it.
+    /// Player 0's vehicle stands for its vehicle agent.
     bool ResumeFreePlay() override;
 };

@@ -22,6 +22,7 @@
 #include "game/player/PlayerAgents.h"
 #include "net/NetworkGameSessionManager_G.h"
 #include "tests/support/ScopedSlot.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "worldgen/terrain/GenWorldPayload.h"
@@ -628,6 +629,27 @@ TEST_F(MissionCommandTest, AfterAnOnlineRaceTheSignedInPlayerRejoinsFreeRideUnle
     EXPECT_TRUE(status->host->OnlineRaceRanked());
     EXPECT_TRUE(status->host->OnlineRaceAdded());
     EXPECT_NE(GameLogText(*module).find("pause online ranked 1 edited 0 added 1 kept vehicle 2\n"), std::string::npos);
+}
+
+TEST_F(MissionCommandTest, BackToFreePlayPutsBothSelectorsOfThePlayersVehicleAt47)
+{
+    Game_Z& game = ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    EXPECT_FALSE(status->host->ResumeFreePlay()) << "no vehicle agent for player 0";
+    EXPECT_EQ(layer->missionHud.vignette, "");
+    auto* car = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    car->AddToWorld(game.GetWorld());
+    car->isPlayerVehicle = 1;
+    car->selectors[0] = 3;
+    car->selectors[1] = 40;
+    EXPECT_TRUE(status->host->ResumeFreePlay());
+    EXPECT_EQ(car->selectors[0], 47);
+    EXPECT_EQ(car->selectors[1], 47);
+    EXPECT_EQ(layer->missionHud.vignette, "VIGNETTAGE");
+    car->RemoveFromWorld();
 }
 
 TEST_F(MissionCommandTest, AWonCareerRaceShowsItsUnlockListAndItsUnlocksOfKinds1023)
