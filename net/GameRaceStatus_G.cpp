@@ -14,3 +14,11 @@ void GameRaceStatus_G::MarkReady()
     ready = 1;
     MarkFieldChanged(&ready);
 }
+
+void GameRaceStatus_G::ClearBytes()
+{
+    before = 0;
+    ready = 0;
+    MarkFieldChanged(&before);
+    MarkFieldChanged(&ready);
+}

@@ -14,6 +14,8 @@ public:
     GameRaceStatus_G();
     /// Sets the ready byte and marks it changed.
     void MarkReady();
+    /// Clears both bytes and marks them changed.
+    void ClearBytes();
 
     uint8_t before = 0;
     uint8_t ready = 0;

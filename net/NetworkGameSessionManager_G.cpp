@@ -1,6 +1,7 @@
 #include "net/NetworkGameSessionManager_G.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "net/ComObj_Z.h"
 #include "net/ComOwner_Z.h"
 #include "net/ComWorld_Z.h"
@@ -42,6 +43,27 @@ void NetworkGameSessionManager_G::LeaveSession()
     LogF(kLogChannel, 0, "Request to leave current game session.");
     std::lock_guard<std::mutex> guard(lock);
     requestedState = 1;
+}
+
+void NetworkGameSessionManager_G::JoinFreeRideSession()
+{
+    // The search state, with the argument of a free-ride game, as "JoinFreeRideGameSession" asks.
+    constexpr int32_t kSearchState = 6;
+    constexpr int32_t kFreeRideArgument = 1;
+    LogF(kLogChannel, 0, "Trying to join a free-ride game session.");
+    RequestState(1, kFreeRideArgument, kSearchState);
+}
+
+bool IsInviteJoinPending(NetworkGameSessionManager_G& sessions, const NetPlayManager_Z* netPlay)
+{
+    std::lock_guard<std::mutex> guard(sessions.lock);
+    if (sessions.inviteJoin[0] != 0)
+        return true;
+    if (sessions.hasNetObject == 0)
+        return false;
+    if ((netPlay != nullptr && netPlay->invitationAccepted != 0) || sessions.joiningGivenSession != 0)
+        return true;
+    return sessions.inviteJoin[1] != 0;
 }
 
 void NetworkGameSessionManager_G::RequestState(int32_t firstParameter, int32_t argument, int32_t newState)

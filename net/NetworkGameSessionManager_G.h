@@ -10,6 +10,7 @@
 #include <vector>
 
 class ComObj_Z;
+class NetPlayManager_Z;
 class ComWorld_Z;
 struct NetworkGameSession;
 
@@ -51,6 +52,9 @@ public:
     void EnterReadySession();
     /// Logs "Request to leave current game session." and asks for state 1.
     void LeaveSession();
+    /// Logs "Trying to join a free-ride game session." and asks for the session search (state 6)
+    /// with the free-ride argument; the sessions then search, filter and join a free-ride game.
+    void JoinFreeRideSession();
     /// Logs the text and lists the alert {kind, argument, the session's id or 0}.
     void PostAlert(const char* text, int32_t kind, int32_t argument);
 
@@ -75,7 +79,16 @@ public:
     /// Both set when the session starts joining a session the user was invited to; an online race
     /// start clears the second.
     uint8_t inviteJoin[2] = {};
+    /// The session's network object, in its least form: whether there is one, and its byte set
+    /// while it joins a given session.
+    uint8_t hasNetObject = 0;
+    uint8_t joiningGivenSession = 0;
 };
+
+/// An invite join is pending: the first invite-join byte is set; or, with a network object, the
+/// net-play manager reports an accepted invitation, the object joins a given session, or the
+/// second byte is set. Takes the sessions' lock; netPlay may be null.
+bool IsInviteJoinPending(NetworkGameSessionManager_G& sessions, const NetPlayManager_Z* netPlay);
 
 /// A running network game: its 40-bit millisecond clock, the same on every machine of the game,
 /// its table of replicated objects, the local player's car (its network id) and the players' names.

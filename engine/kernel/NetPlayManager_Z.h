@@ -20,4 +20,9 @@ public:
     /// True when the running movies are to be skipped on the player's behalf (player 0); the base
     /// never asks it.
     virtual bool IsMovieSkipRequested(int32_t player);
+
+    /// The local user's sign-in as the live service reports it: 0, 1, or 2 signed in.
+    int32_t signInState = 0;
+    /// The live service reports an invitation the user accepted.
+    uint8_t invitationAccepted = 0;
 };

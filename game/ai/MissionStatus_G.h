@@ -441,6 +441,10 @@ private:
     void OnlineTeleport();
     void PlaceOnOnlineGrid();
     void MarkRaceRoads(const MissionInfo& mission);
+    /// The online part of a quit: the race's list entry freed when it was added for this game,
+    /// the player's own vehicle back, the free-ride session joined again, the departure notices
+    /// released and the race status bytes cleared. Needs the host.
+    void LeaveOnlineRace(std::vector<MissionInfo>& list);
     WeatherManager_G* Weather() const;
     /// Player 0's position into out when there is one.
     void TakePlayerPosition(Vec3f& out) const;

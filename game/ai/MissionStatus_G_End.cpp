@@ -48,6 +48,12 @@ bool IsRaceNamed(const MissionInfo& race, const char* wanted)
     return true;
 }
 
+/// The entry becomes free: a race list reads a record without a name as unused.
+void ClearRaceName(MissionInfo& race)
+{
+    std::memset(race.name, 0, sizeof(race.name));
+}
+
 } // namespace
 
 void MissionStatus_G::AddWinCondition(uint32_t mask)
@@ -399,7 +405,9 @@ bool MissionStatus_G::QuitMission(bool giveBack)
     }
     running = 0;
     leaderboardReported = 0;
-    if (host != nullptr && online == 0)
+    if (host != nullptr && online != 0)
+        LeaveOnlineRace(*host->RaceList());
+    else if (host != nullptr)
         host->ShowMapNotice(kQuitMapNotice, kQuitMapNoticeSeconds);
     if (host != nullptr)
         host->CloseFogOfWar();
@@ -459,6 +467,20 @@ bool MissionStatus_G::QuitMission(bool giveBack)
     if (world.graph != nullptr)
         world.graph->ResetCostCache();
     return host == nullptr || host->ResumeFreePlay();
+}
+
+void MissionStatus_G::LeaveOnlineRace(std::vector<MissionInfo>& list)
+{
+    if (host->OnlineRaceAdded()) {
+        // The race made for this online game gives its entry back to the list.
+        if (currentRace >= 0 && static_cast<size_t>(currentRace) < list.size())
+            ClearRaceName(list[static_cast<size_t>(currentRace)]);
+        host->SetOnlineRaceAdded(false);
+    }
+    host->RestoreVehicleChoice();
+    host->JoinFreeRideAfterRace();
+    host->ClearDepartureNotices(true);
+    host->ClearOnlineRaceStatus();
 }
 
 int32_t MissionStatus_G::ResetFlaggedAgents(Node_Z* root)

@@ -151,6 +151,7 @@ bool MissionStatus_G::SyncOnlineRaceIndex(const OnlineRaceObject& race)
     }
     list->push_back(std::move(made));
     currentRace = static_cast<int32_t>(list->size()) - 1;
+    host->SetOnlineRaceAdded(true);
     return true;
 }
 

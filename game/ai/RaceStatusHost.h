@@ -94,6 +94,19 @@ public:
     virtual void LeaveFreeRideSession() {}
     /// Closes the pause menu and puts it back at its top menu.
     virtual void ClosePauseMenu() {}
+    /// The pause menu's online flag: the running online race was added to the race list for this
+    /// online game (its entry is freed again when the race is left).
+    virtual bool OnlineRaceAdded() { return false; }
+    virtual void SetOnlineRaceAdded(bool added) { (void)added; }
+    /// Gives player 0 back the vehicle choice the pause menu keeps while an online vehicle is used.
+    virtual void RestoreVehicleChoice() {}
+    /// After an online race: when the session manager exists, the player is signed in to the
+    /// live service and no invite join is pending, asks for a free-ride game session and sets the
+    /// map's notice to 1; false when it did not ask.
+    virtual bool JoinFreeRideAfterRace() { return false; }
+    /// Clears both bytes of the local player's race status (the ready byte and the one before
+    /// it), marked changed for the network; nothing without one.
+    virtual void ClearOnlineRaceStatus() {}
     /// Gives player 0 back the vehicle choice the game keeps for the end of a lent-vehicle race,
     /// and keeps none; nothing when none is kept.
     virtual void GiveLentVehicleBack() {}

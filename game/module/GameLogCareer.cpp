@@ -101,6 +101,8 @@ void AppendCareerLog(std::string& text, const ScriptManager_G& module)
         AppendFormat(text, "map notice %d %.2f open %u fog circles %u all %u unlock %d\n", layer->mapHud.notice,
                      static_cast<double>(layer->mapHud.noticeTime), layer->mapHud.open, layer->fog.circles.GetCount(),
                      layer->fog.allOpen, layer->fog.unlockMode);
+        AppendFormat(text, "pause online ranked %u edited %u added %u kept vehicle %d\n", layer->pauseHud.rankedRace,
+                     layer->pauseHud.editedRace, layer->pauseHud.raceAdded, layer->pauseHud.keptVehicle);
     }
     const auto* visible =
         dynamic_cast<const VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get());

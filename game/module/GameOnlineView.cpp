@@ -128,6 +128,17 @@ bool GameOnlineView::MarkLocalReady()
     return true;
 }
 
+bool GameOnlineView::ClearLocalRaceStatus()
+{
+    const ComObj_Z* car = FindGameCarClient();
+    auto* status = car != nullptr ? dynamic_cast<GameRaceStatus_G*>(FindNetObjectOfType(*car, GameRaceStatus_G::kType))
+                                  : nullptr;
+    if (status == nullptr)
+        return false;
+    status->ClearBytes();
+    return true;
+}
+
 int32_t GameOnlineView::TypeListCount()
 {
     const ComWorld_Z* table = ObjectTable();

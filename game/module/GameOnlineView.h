@@ -43,6 +43,8 @@ public:
     int32_t PausePage() override { return -1; }
     /// Sets the ready byte of the local player's race status; false without one.
     bool MarkLocalReady();
+    /// Clears both bytes of the local player's race status; false without one.
+    bool ClearLocalRaceStatus();
 
 private:
     std::vector<NetRaceObject> raceObjects;

@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -12,6 +13,7 @@
 #include "game/ai/RacerProgress.h"
 #include "game/career/HubInfo.h"
 #include "game/career/LevelData_G.h"
+#include "game/career/RaceUnlockList.h"
 #include "game/gps/RaceQueries.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -335,10 +337,13 @@ bool GameRaceStatusHost::FindCutScenePlayerPose(Vec3f& position, Quat& rotation)
 
 bool GameRaceStatusHost::ResumeFreePlay()
 {
-    if (FindLocalPlayerVehicle() == nullptr)
+    MVehicle_G* car = FindLocalPlayerVehicle();
+    if (car == nullptr)
         return false;
     if (auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
         conditions->Evaluate(0);
+    for (int32_t& selector : car->selectors)
+        selector = kNoReaction;
     SetVignette("VIGNETTAGE");
     return true;
 }
@@ -351,8 +356,17 @@ void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
     InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
     unlocks = InGamePlayer_G::MissionHud::RaceUnlocks();
     const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
-    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, ComputeNameKey(0, name));
+    const NameKey_Z raceKey = ComputeNameKey(0, name);
+    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, raceKey);
     unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
+    RaceUnlockList list;
+    if (!FindRaceUnlockList(list, module.Progression().rules, module.MakeProgressionView(), raceKey))
+        return;
+    unlocks.listEntry = list.rules.front();
+    unlocks.listNotice = 1;
+    for (int32_t slot = 0; slot < RaceUnlockList::kKindCount; ++slot)
+        FindRaceUnlock(list, module.Progression().rules, InGamePlayer_G::MissionHud::RaceUnlocks::kSlotKinds[slot],
+                       unlocks.kinds[slot]);
 }
 
 void GameRaceStatusHost::SetOnlineReady()
@@ -399,4 +413,53 @@ void GameRaceStatusHost::ClearInviteJoin()
         return;
     std::lock_guard<std::mutex> guard(sessions->lock);
     sessions->inviteJoin[1] = 0;
+}
+
+bool GameRaceStatusHost::OnlineRaceRanked()
+{
+    const InGamePlayer_G* layer = StatusPlayerLayer(module);
+    return layer != nullptr && layer->pauseHud.rankedRace != 0;
+}
+
+bool GameRaceStatusHost::OnlineRaceAdded()
+{
+    const InGamePlayer_G* layer = StatusPlayerLayer(module);
+    return layer != nullptr && layer->pauseHud.raceAdded != 0;
+}
+
+void GameRaceStatusHost::SetOnlineRaceAdded(bool added)
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->pauseHud.raceAdded = added ? 1 : 0;
+}
+
+void GameRaceStatusHost::RestoreVehicleChoice()
+{
+    const InGamePlayer_G* layer = StatusPlayerLayer(module);
+    auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get());
+    if (layer == nullptr || player == nullptr || layer->pauseHud.keptVehicle < 0)
+        return;
+    player->SelectVehicle(layer->pauseHud.keptVehicle, module.vehicles.Count());
+}
+
+bool GameRaceStatusHost::JoinFreeRideAfterRace()
+{
+    // Signed in to the live service.
+    constexpr int32_t kSignedIn = 2;
+    // The map's notice while the free-ride session is being joined.
+    constexpr int32_t kJoiningNotice = 1;
+    NetworkGameSessionManager_G* sessions = NetworkGameSessionManager_G::Current();
+    const NetPlayManager_Z* netPlay = gData.netPlayManager;
+    if (sessions == nullptr || netPlay == nullptr || netPlay->signInState != kSignedIn
+        || IsInviteJoinPending(*sessions, netPlay))
+        return false;
+    sessions->JoinFreeRideSession();
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->mapHud.notice = kJoiningNotice;
+    return true;
+}
+
+void GameRaceStatusHost::ClearOnlineRaceStatus()
+{
+    online.ClearLocalRaceStatus();
 }

@@ -64,6 +64,14 @@ public:
     void ClearInviteJoin() override;
     void LeaveFreeRideSession() override;
     void ClosePauseMenu() override;
+    /// The pause menu's online flags and kept vehicle choice (InGamePlayer_G::pauseHud).
+    bool OnlineRaceRanked() override;
+    bool OnlineRaceAdded() override;
+    void SetOnlineRaceAdded(bool added) override;
+    void RestoreVehicleChoice() override;
+    /// Through the running session manager and the net-play manager's sign-in.
+    bool JoinFreeRideAfterRace() override;
+    void ClearOnlineRaceStatus() override;
 
     /// The network game as the online containers and the race start read it.
     GameOnlineView online;
@@ -80,14 +88,14 @@ private:
     int32_t RaceHubKind(int32_t raceIndex) override;
     /// Into the game record (GameMgr_G::lastTutorialHub and its recent hubs).
     bool RecordTutorialWin(int32_t raceIndex) override;
-    /// The vehicle whose reward race it is; the race unlock lists come with the career's unlock
-    /// tables, so their slots stay empty.
+    /// The vehicle whose reward race it is, and the unlock rules that need the race: the first
+    /// one, and the first of each target kind in the HUD's slot order.
     void ShowRaceUnlocks(const MissionInfo& race) override;
     void ShowMapNotice(int32_t notice, float seconds) override;
     /// Fog of war counts as switched off while it is unlocked ("UnlockFogOfWar").
     void CloseFogOfWar() override;
     Node_Z* WorldRoot() override;
     void CloseMapPage() override;
-    /// Player 0's vehicle stands for its vehicle agent, whose selector values come with it.
+    /// Player 0's vehicle stands for its vehicle agent.
     bool ResumeFreePlay() override;
 };

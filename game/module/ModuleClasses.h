@@ -181,9 +181,10 @@ public:
         /// The map's vignette material of the race ("VIGNETTAGE_" and its name).
         std::string vignette;
         /// What a won career race unlocks, as its end screen lists it: the vehicle (catalogue
-        /// index), the first entry of the race's unlock list and its unlocks of kinds 1, 0, 2 and 3
-        /// (-1: none); the vehicle and list notices.
+        /// index), then unlock rule indices of the race's unlock list: its first entry and its
+        /// unlocks of kinds 1, 0, 2 and 3 (kSlotKinds); -1: none. The vehicle and list notices.
         struct RaceUnlocks {
+            static constexpr int32_t kSlotKinds[4] = {1, 0, 2, 3};
             int32_t vehicle = -1;
             int32_t listEntry = -1;
             int32_t kinds[4] = {-1, -1, -1, -1};
@@ -229,6 +230,15 @@ public:
     /// The route arrows, and the map page whose GPS route they follow.
     Navigator3dHUD navigator3d;
     MapHUD mapHud;
+    /// The pause menu (`InGamePauseHUD`) in its least form: its online flags (a ranked race, an
+    /// edited race, a race added to the race list for this online game) and the player's own
+    /// vehicle choice that its garage and online pages keep while another vehicle is used (-1: none).
+    struct PauseHud {
+        uint8_t rankedRace = 0;
+        uint8_t editedRace = 0;
+        uint8_t raceAdded = 0;
+        int32_t keptVehicle = -1;
+    } pauseHud;
     FogOfWar fog;
     MapDestination mapDestination;
     /// The debug switch of the layer ("ChangeDebugInGamePlayer").

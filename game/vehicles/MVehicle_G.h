@@ -460,6 +460,10 @@ public:
     /// Pilot state: the mode (0 or 4 let the vehicle drive) and the action (37 to 40 do not).
     int32_t pilotMode = 0;
     int32_t pilotAction = 0;
+    /// Two selector values in their least form: quitting a race sets both to 47, the id that
+    /// means no reaction.
+    static constexpr int32_t kSelectorCount = 2;
+    int32_t selectors[kSelectorCount] = {kNoReaction, kNoReaction};
     uint8_t moverStepped = 0;
     uint8_t wheelsPlaced = 0;
     uint8_t moverEngineSpeed = 0;

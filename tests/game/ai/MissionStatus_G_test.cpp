@@ -92,6 +92,15 @@ public:
     int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
     void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
     void ShowRaceUnlocks(const MissionInfo&) override { ++unlockShows; }
+    bool OnlineRaceAdded() override { return raceAdded; }
+    void SetOnlineRaceAdded(bool added) override { raceAdded = added; }
+    void RestoreVehicleChoice() override { ++vehicleChoicesRestored; }
+    bool JoinFreeRideAfterRace() override
+    {
+        ++freeRideJoins;
+        return true;
+    }
+    void ClearOnlineRaceStatus() override { ++raceStatusClears; }
     bool RecordTutorialWin(int32_t raceIndex) override
     {
         tutorialWins.push_back(raceIndex);
@@ -163,6 +172,10 @@ public:
     bool gpsShown = false;
     std::vector<int32_t> tutorialWins;
     int32_t unlockShows = 0;
+    bool raceAdded = false;
+    int32_t vehicleChoicesRestored = 0;
+    int32_t freeRideJoins = 0;
+    int32_t raceStatusClears = 0;
     int32_t mapNotice = 0;
     float mapNoticeSeconds = 0.0f;
     int32_t fogCloses = 0;
@@ -1157,6 +1170,41 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
         EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 1);
         EXPECT_EQ(host.fogCloses, 1);
     }
+}
+
+TEST_F(RaceEndTest, QuittingAnOnlineRaceFreesTheEntryAddedForItAndGoesBackToFreeRide)
+{
+    struct Case {
+        const char* what;
+        bool added;
+        const char* nameAfter;
+    };
+    const Case cases[] = {{"a race added for this online game", true, ""}, {"a race of the level", false, "A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.races[0] = RaceNamed("A", 1);
+        host.raceAdded = c.added;
+        host.mapNotice = 0;
+        host.departureClears.clear();
+        const int32_t joins = host.freeRideJoins;
+        const int32_t restores = host.vehicleChoicesRestored;
+        const int32_t clears = host.raceStatusClears;
+        Begin(1, 0);
+        status.online = 1;
+        status.state = MissionStatus_G::kPrepare;
+        status.leaderboardReported = 1;
+        EXPECT_FALSE(status.QuitMission(false)) << "without roads the quit stops before their marks";
+        EXPECT_EQ(status.state, MissionStatus_G::kIdle) << "an online race in state 1 is quit";
+        EXPECT_STREQ(host.races[0].name, c.nameAfter);
+        EXPECT_FALSE(host.raceAdded);
+        EXPECT_EQ(status.leaderboardReported, 0);
+        EXPECT_EQ(host.vehicleChoicesRestored, restores + 1);
+        EXPECT_EQ(host.freeRideJoins, joins + 1);
+        EXPECT_EQ(host.departureClears, std::vector<bool>{true}) << "the notices' storage is released";
+        EXPECT_EQ(host.raceStatusClears, clears + 1);
+        EXPECT_EQ(host.mapNotice, 0) << "the offline notice is not posted";
+    }
+    status.online = 0;
 }
 
 TEST_F(RaceEndTest, QuittingKeepsAnEndScreenStillShowingItsOnlineMessage)

@@ -3,6 +3,8 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/anim/Rtc_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
@@ -13,10 +15,14 @@
 #include "game/items/ItemMovers.h"
 #include "game/module/GameLog.h"
 #include "game/career/LevelData_G.h"
+#include "game/career/UnlockList.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "net/NetworkGameSessionManager_G.h"
+#include "tests/support/ScopedSlot.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "worldgen/terrain/GenWorldPayload.h"
@@ -582,6 +588,116 @@ TEST_F(MissionCommandTest, AWonTutorialRaceMakesItsHubTheLastTutorialHubAndARece
     char line[96];
     std::snprintf(line, sizeof(line), "last tutorial hub %08x recent hubs 1 4:1\n", hub.nameKey);
     EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
+}
+
+TEST_F(MissionCommandTest, AfterAnOnlineRaceTheSignedInPlayerRejoinsFreeRideUnlessAnInviteJoinIsPending)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    EXPECT_FALSE(status->host->JoinFreeRideAfterRace()) << "no session manager";
+    NetworkGameSessionManager_G sessions;
+    NetPlayManager_Z netPlay;
+    ScopedSlot<NetPlayManager_Z> netPlaySlot{gData.netPlayManager, &netPlay};
+    struct Case {
+        const char* what;
+        int32_t signIn;
+        uint8_t inviteJoin;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"signed in", 2, 0, true},
+        {"signed in, joining an invitation", 2, 1, false},
+        {"not signed in", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        netPlay.signInState = c.signIn;
+        sessions.inviteJoin[0] = c.inviteJoin;
+        sessions.requestedState = 0;
+        layer->mapHud.notice = 0;
+        EXPECT_EQ(status->host->JoinFreeRideAfterRace(), c.joins);
+        EXPECT_EQ(sessions.requestedState, c.joins ? 6 : 0);
+        EXPECT_EQ(layer->mapHud.notice, c.joins ? 1 : 0);
+    }
+
+    layer->pauseHud.rankedRace = 1;
+    layer->pauseHud.keptVehicle = 2;
+    status->host->SetOnlineRaceAdded(true);
+    EXPECT_TRUE(status->host->OnlineRaceRanked());
+    EXPECT_TRUE(status->host->OnlineRaceAdded());
+    EXPECT_NE(GameLogText(*module).find("pause online ranked 1 edited 0 added 1 kept vehicle 2\n"), std::string::npos);
+}
+
+TEST_F(MissionCommandTest, BackToFreePlayPutsBothSelectorsOfThePlayersVehicleAt47)
+{
+    Game_Z& game = ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    EXPECT_FALSE(status->host->ResumeFreePlay()) << "no vehicle agent for player 0";
+    EXPECT_EQ(layer->missionHud.vignette, "");
+    auto* car = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    car->AddToWorld(game.GetWorld());
+    car->isPlayerVehicle = 1;
+    car->selectors[0] = 3;
+    car->selectors[1] = 40;
+    EXPECT_TRUE(status->host->ResumeFreePlay());
+    EXPECT_EQ(car->selectors[0], 47);
+    EXPECT_EQ(car->selectors[1], 47);
+    EXPECT_EQ(layer->missionHud.vignette, "VIGNETTAGE");
+    car->RemoveFromWorld();
+}
+
+TEST_F(MissionCommandTest, AWonCareerRaceShowsItsUnlockListAndItsUnlocksOfKinds1023)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    auto* visible = Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects));
+    ASSERT_NE(visible, nullptr);
+    ASSERT_NE(visible->RaceList(), nullptr);
+    visible->RaceList()->resize(2);
+    std::snprintf((*visible->RaceList())[0].name, sizeof(MissionInfo::name), "%s", "Dust Run");
+    std::snprintf((*visible->RaceList())[1].name, sizeof(MissionInfo::name), "%s", "Canyon");
+    InGamePlayer_G* layer = MakePlayerLayer();
+    // Each rule: its target's kind and the requirement, a career race (by index) or a level.
+    struct Rule {
+        int32_t targetKind;
+        int32_t careerRace;
+    };
+    const Rule rules[] = {{UnlockCondition::kLevel, 0},   {UnlockCondition::kVehicle, 1},
+                          {UnlockCondition::kHub, 0},     {UnlockCondition::kVehicle, 0},
+                          {UnlockCondition::kCareer, 0},  {UnlockCondition::kVehicle, 0},
+                          {UnlockCondition::kMission, -1}};
+    for (const Rule& rule : rules) {
+        UnlockEntry entry;
+        entry.target.kind = rule.targetKind;
+        entry.requirement.kind = rule.careerRace >= 0 ? UnlockCondition::kCareer : UnlockCondition::kLevel;
+        entry.requirement.value2 = rule.careerRace >= 0 ? rule.careerRace : 0;
+        module->Progression().rules.Add(entry);
+    }
+    struct Case {
+        const char* race;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"DUST RUN", "race unlocks vehicle -1 list 0 kinds 3 4 2 -1 notices 0 1\n"},
+        {"Canyon", "race unlocks vehicle -1 list 1 kinds 1 -1 -1 -1 notices 0 1\n"},
+        {"Nowhere", "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.race);
+        MissionInfo race;
+        std::snprintf(race.name, sizeof(race.name), "%s", c.race);
+        layer->missionHud.unlocks.listEntry = 99;
+        status->host->ShowRaceUnlocks(race);
+        EXPECT_NE(GameLogText(*module).find(c.line), std::string::npos) << c.line;
+    }
 }
 
 TEST_F(MissionCommandTest, AWonCareerRaceShowsTheVehicleItUnlocksOnTheMissionHud)

@@ -4,6 +4,7 @@
 
 #include "game/module/GameOnlineView.h"
 
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "net/ComOwner_Z.h"
 #include "net/ComWorld_Z.h"
 #include "net/GameCar_G.h"
@@ -157,6 +158,50 @@ TEST_F(OnlineViewTest, TheLocalPlayerIsMarkedReadyOnItsOwnRaceStatusOnly)
     EXPECT_TRUE(own->IsFieldSet(&own->ready)) << "marked changed, so it is sent";
     EXPECT_EQ(own->before, 0);
     EXPECT_EQ(others->ready, 0);
+
+    own->before = 3;
+    others->ready = 1;
+    ASSERT_TRUE(view.ClearLocalRaceStatus());
+    EXPECT_EQ(own->ready, 0);
+    EXPECT_EQ(own->before, 0);
+    EXPECT_TRUE(own->IsFieldSet(&own->before)) << "both bytes marked changed";
+    EXPECT_EQ(others->ready, 1);
+}
+
+TEST_F(OnlineViewTest, AnInviteJoinIsPendingByItsBytesOrTheNetworkObjectsJoin)
+{
+    struct Case {
+        const char* what;
+        uint8_t first;
+        uint8_t second;
+        uint8_t netObject;
+        uint8_t joining;
+        uint8_t accepted;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, 1, 0, 0, false},
+        {"the first byte, without a network object", 1, 0, 0, 0, 0, true},
+        {"the second byte needs a network object", 0, 1, 0, 0, 0, false},
+        {"the second byte", 0, 1, 1, 0, 0, true},
+        {"an accepted invitation", 0, 0, 1, 0, 1, true},
+        {"an accepted invitation without a network object", 0, 0, 0, 0, 1, false},
+        {"a given session being joined", 0, 0, 1, 1, 0, true},
+    };
+    NetPlayManager_Z netPlay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sessions.inviteJoin[0] = c.first;
+        sessions.inviteJoin[1] = c.second;
+        sessions.hasNetObject = c.netObject;
+        sessions.joiningGivenSession = c.joining;
+        netPlay.invitationAccepted = c.accepted;
+        EXPECT_EQ(IsInviteJoinPending(sessions, &netPlay), c.pending);
+    }
+    sessions.inviteJoin[0] = sessions.inviteJoin[1] = 0;
+    sessions.hasNetObject = 1;
+    sessions.joiningGivenSession = 0;
+    EXPECT_FALSE(IsInviteJoinPending(sessions, nullptr)) << "no net-play manager reports nothing";
 }
 
 TEST_F(OnlineViewTest, LeavingTheSessionAsksTheSessionThreadForStateOne)
