@@ -600,4 +600,14 @@ TEST_F(WeatherEventTest, StartingAgainReusesTheRecordAndStoppingAnUnknownVolumeD
     EXPECT_EQ(Sand().stormCount, 0);
 }
 
+TEST_F(WeatherEventTest, ASandEventOutlivingTheEffectsManagerLeavesItsDeletedTanksAlone)
+{
+    // The engine's close may delete the effects manager, and its tanks with it, before the weather.
+    weather->StartWeatherEvent(Volume("SAND"), PathReference());
+    ASSERT_EQ(Only().sand, 1u);
+    classes->Delete(effects->GetHandle(), false);
+    EXPECT_EQ(weather->SandTank(), nullptr);
+    weather.reset();  // gives its events up without reaching the deleted sand tank
+}
+
 } // namespace
