@@ -1304,19 +1304,22 @@ TEST_F(ProgramEntryTest, WithoutDisplayAndEglTheDeviceFallsBackToTheNullBackEnd)
 
 TEST_F(ProgramEntryTest, APipedTouchListShowsTheTriggerVolumeAtThePlayersStart)
 {
-    // The sample world starts player 1 at its "Plot1" node, inside the trigger volume's box; the
-    // car's "COLLECT" sphere puts the volume in the car's touch list. The line runs once the level
-    // is on screen.
+    // The sample world starts player 1 at its "Plot1" node, inside the trigger volume's box and the
+    // weather event volume's around it; the car's "COLLECT" sphere puts both volumes in the car's
+    // touch list, the two lines after the car's. The line runs once the level is on screen.
     game.folder = RIDGE_SAMPLE_DATA;
     game.arguments = {"-NullRender"};
     game.inputText = "PrintTouchLists\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    const size_t mover = game.out.find(" at 250.00 0.05 50.00: 1 volume(s)\n");
+    const size_t mover = game.out.find(" at 250.00 0.05 50.00: 2 volume(s)\n");
     ASSERT_NE(mover, std::string::npos) << game.out;
-    const std::string volume = "(*)   volume " + std::to_string(static_cast<int32_t>(NameKeyOf("TRIGGER_NODE"))) +
-                               " at 250.00 0.00 50.00\n";
-    EXPECT_EQ(game.out.find(volume, mover), game.out.find('\n', mover) + 1) << game.out;
+    const size_t listEnd = game.out.find('\n', game.out.find('\n', game.out.find('\n', mover) + 1) + 1);
+    for (const char* node : {"TRIGGER_NODE", "WXEVENT_NODE"}) {
+        const std::string volume = "(*)   volume " + std::to_string(static_cast<int32_t>(NameKeyOf(node))) +
+                                   " at 250.00 0.00 50.00\n";
+        EXPECT_LT(game.out.find(volume, mover), listEnd) << node << game.out;
+    }
 }
 
 TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTeleportsItToTheDummysChildren)
