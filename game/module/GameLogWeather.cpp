@@ -2,6 +2,8 @@
 
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/AppendFormat.h"
+#include "engine/kernel/GlobalVarMgr_Z.h"
+#include "engine/kernel/Globals.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/module/ModuleClasses.h"
@@ -30,6 +32,32 @@ double AsDouble(float v)
 void AppendVector(std::string& text, const Vec3f& v)
 {
     AppendFormat(text, " %.3f %.3f %.3f", AsDouble(v.x), AsDouble(v.y), AsDouble(v.z));
+}
+
+// Each running weather event: its kind, storm slot, age and where it stands on its path.
+void AppendWeatherEvents(std::string& text, const WeatherManager_G& w)
+{
+    for (const WeatherEvent& e : w.events) {
+        AppendFormat(text, "weather event sand %u slot %d finished %u path %d elapsed %.3f duration %.3f at", e.sand,
+                     e.stormSlot, e.finished, e.path.flag, AsDouble(e.elapsed), AsDouble(e.duration));
+        AppendVector(text, e.position);
+        text += "\n";
+    }
+}
+
+// The weather edit tweaks as the tweak registry holds them: type, value and range, or none.
+void AppendWeatherTweaks(std::string& text)
+{
+    const GlobalVarMgr_Z* tweaks = gData.globalVarMgr;
+    for (const char* name : WeatherManager_G::kTweakNames) {
+        const TweakVarDescriptor* found = tweaks != nullptr ? tweaks->Find(name) : nullptr;
+        if (found == nullptr || found->value == nullptr) {
+            AppendFormat(text, "weather tweak \"%s\" none\n", name);
+            continue;
+        }
+        AppendFormat(text, "weather tweak \"%s\" %s %.3f range %.3f %.3f\n", name, found->typeName.c_str(),
+                     AsDouble(*found->value), AsDouble(found->minimum), AsDouble(found->maximum));
+    }
 }
 
 void AppendRoutes(std::string& text, const char* what, const DynArray_Z<TornadoRoute>& routes)
@@ -175,6 +203,8 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
                  AsDouble(sky.cloud), AsDouble(sky.fog), AsDouble(sky.low), AsDouble(sky.high), AsDouble(sky.height),
                  AsDouble(sky.wetness), AsDouble(sky.windRate), w.weatherEdit);
     AppendFormat(text, "weather events %u\n", w.events.GetCount());
+    AppendWeatherEvents(text, w);
+    AppendWeatherTweaks(text);
     AppendFormat(text, "weather gusts %u\n", w.gusts.GetCount());
     for (const WindGust& gust : w.gusts)
         AppendFormat(text, "weather gust amplitude %.3f start %.3f duration %.3f\n", AsDouble(gust.amplitude),

@@ -1,9 +1,14 @@
 #include "game/weather/WeatherManager_G.h"
 
+#include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsSandTank_G.h"
 
 SpecialEffectsSandTank_G* WeatherManager_G::SandTank() const
 {
+    // The effects manager owns the tanks: the engine's close may delete it before this manager,
+    // whose events then have no storm to give back.
+    if (GetSpecialEffectsManager() == nullptr)
+        return nullptr;
     return static_cast<SpecialEffectsSandTank_G*>(effectTanks[kSandTank]);
 }
 

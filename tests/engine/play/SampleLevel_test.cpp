@@ -116,9 +116,10 @@ TEST_F(SampleLevelTest, TheLevelScriptLoadsTheWorldAndListsItsLibraries)
     EXPECT_EQ(root, Find<Node_Z>("SAMPLE_ROOT"));
     EXPECT_EQ(Find<Node_Z>("PROP_NODE")->worldIndex, 0);
 
-    // The tracked mover carries the slot index and sits in the collision grid only.
+    // The tracked mover carries the slot index and sits in the collision grid only; the trigger
+    // volume and the weather event volume are tracked too.
     Node_Z* mover = Find<Node_Z>("MOVER_NODE");
-    ASSERT_EQ(world->trackedNodes.GetCount(), 2u);
+    ASSERT_EQ(world->trackedNodes.GetCount(), 3u);
     EXPECT_EQ(world->trackedNodes[0], mover->GetHandle());
     EXPECT_EQ(mover->worldIndex, 0);
     EXPECT_NE(mover->collisionSeadEntry, -1);
@@ -135,6 +136,19 @@ TEST_F(SampleLevelTest, TheLevelScriptLoadsTheWorldAndListsItsLibraries)
     MoveHit touch;
     EXPECT_TRUE(volume->TestVolume(*trigger, Sphere{mover->GetWorldMatrix().Translation(), 0.5f}, touch,
                                    CollisionVol_Z::kVolumeCategory));
+    // So does the weather event volume around it, whose path child carries the storm's volume.
+    Node_Z* event = Find<Node_Z>("WXEVENT_NODE");
+    ASSERT_NE(event, nullptr);
+    const auto* eventVolume = dynamic_cast<const CollisionVol_Z*>(event->object);
+    ASSERT_NE(eventVolume, nullptr);
+    EXPECT_NE(event->collisionSeadEntry, -1);
+    EXPECT_TRUE(eventVolume->TestVolume(*event, Sphere{mover->GetWorldMatrix().Translation(), 0.5f}, touch,
+                                        CollisionVol_Z::kVolumeCategory));
+    ASSERT_NE(event->firstChild, nullptr);
+    const Node_Z* storm = event->firstChild->firstChild;
+    ASSERT_NE(storm, nullptr);
+    ASSERT_NE(storm->object, nullptr);
+    EXPECT_EQ(storm->object->type, static_cast<uint16_t>(ObjectType::CollisionVol));
 
     // The world's lists, its text and the camera zone on its zone node.
     ASSERT_EQ(world->objects.GetCount(), 2u);

@@ -5,6 +5,9 @@
 #include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/GlobalVarMgr_Z.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/render/DaylightState.h"
+#include "engine/world/World_Z.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "game/weather/FxTankReport.h"
@@ -19,6 +22,8 @@
 #include "tests/game/weather/EffectsFixture.h"
 #include "tests/game/weather/WeatherFixtures.h"
 #include "tests/support/TestClassManager.h"
+#include "worldgen/terrain/GenWorldDaylight.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +324,60 @@ TEST_F(WeatherEffectsTest, TheSkyGetsCloudFogAtLeastHalfThePrecipitationTheCloud
     }
 }
 
+TEST_F(WeatherEffectsTest, TheSkyHandOverReachesTheGeneratedWorldOfTheWeathersGame)
+{
+    // A game on a world whose generated world is live around the player; nothing generates.
+    classes->RegisterClass(nullptr, "World_Z", &Construct<World_Z>);
+    classes->RegisterClass(nullptr, "Game_Z", &Construct<Game_Z>);
+    classes->RegisterClass(nullptr, "GenWorldTerrain_Z", &Construct<GenWorldTerrain_Z>);
+    auto* world = classes.Get<World_Z>(classes->NewObjectAutoName("World_Z"));
+    ASSERT_NE(world, nullptr);
+    world->resources.generatedWorld = classes->NewObjectAutoName("GenWorldTerrain_Z");
+    auto* terrain = classes.Get<GenWorldTerrain_Z>(world->resources.generatedWorld);
+    ASSERT_NE(terrain, nullptr);
+    terrain->MakeLiveForTesting({100.0f, 0.0f, -30.0f});
+    const Handle_Z gameHandle = classes->NewObjectAutoName("Game_Z");
+    classes.Get<Game_Z>(gameHandle)->SetWorld(world->GetHandle(), "W");
+    weather->SetGame(&gameHandle);
+    ASSERT_EQ(weather->ResolveGeneratedWorld(), terrain);
+
+    player.Drive({100.0f, 20.0f, -30.0f});
+    weather->cloudAmount = 0.4f;
+    weather->fogAmount = 0.1f;
+    weather->rainAmount = 0.6f;
+    weather->wind = {0.0f, 0.0f, 10.0f};  // half the maximum wind of 20
+    weather->timeOfDay = 13.0f * 3600.0f;
+    renderer.ChangeFlags(kNightLightingFlag, true);
+    weather->UpdateEffects(0.1f);
+
+    const W::SkyHandOver& sky = weather->skyHandOver;
+    const float cloudBase = static_cast<SpecialEffectsCloudTank_G*>(Tank(W::kCloudTank))->cloudHeight;
+    EXPECT_FLOAT_EQ(sky.cloud, 0.4f);
+    EXPECT_FLOAT_EQ(sky.fog, 0.3f) << "half the rain";
+    EXPECT_FLOAT_EQ(sky.low, cloudBase - 400.0f);
+    EXPECT_FLOAT_EQ(sky.high, cloudBase + 1600.0f);
+    EXPECT_FLOAT_EQ(sky.height, 20.0f);
+    EXPECT_GE(sky.wetness, 0.6f);
+    EXPECT_FLOAT_EQ(weather->fogAmount, 0.1f) << "the manager's fog is unchanged";
+
+    // The world's weather values, its fog, its daylight at the time of day and both contexts' sway.
+    const float ground = terrain->LowestGround();
+    const ScatteringParams& daylight = terrain->MainContext().daylightParameters;
+    EXPECT_FLOAT_EQ(terrain->WeatherAmount(), 0.4f);
+    EXPECT_FLOAT_EQ(daylight.bandDensity, 50.0f * 0.4f);
+    EXPECT_FLOAT_EQ(daylight.bandTop, ground + sky.high);
+    EXPECT_FLOAT_EQ(daylight.densityB, 5.0f * (sky.wetness + 1.0f));
+    EXPECT_FLOAT_EQ(terrain->fogAmount, 0.3f);
+    DaylightState expected;
+    UpdateDaylight(expected, 13.0f * 3600.0f, 0.4f);
+    EXPECT_FLOAT_EQ(terrain->MainContext().light.daylight.state.level, expected.level);
+    EXPECT_FLOAT_EQ(terrain->MainContext().light.daylight.state.lightDirection.y, expected.lightDirection.y);
+    EXPECT_EQ(renderer.GetFlags() & (kDayLightingFlag | kNightLightingFlag), kDayLightingFlag);
+    EXPECT_FLOAT_EQ(terrain->MainContext().timeScale, 3.5f);
+    EXPECT_FLOAT_EQ(terrain->ThreadContext().timeScale, 3.5f);
+    weather->SetGame(nullptr);
+}
+
 class WindTankTest : public WeatherEffectsTest {
 protected:
     WeatherFlatGround ground;
@@ -539,6 +598,16 @@ TEST_F(WeatherEventTest, StartingAgainReusesTheRecordAndStoppingAnUnknownVolumeD
     EXPECT_EQ(weather->events.GetCount(), 1u);
     weather->StopWeatherEvent(volume);
     EXPECT_EQ(Sand().stormCount, 0);
+}
+
+TEST_F(WeatherEventTest, ASandEventOutlivingTheEffectsManagerLeavesItsDeletedTanksAlone)
+{
+    // The engine's close may delete the effects manager, and its tanks with it, before the weather.
+    weather->StartWeatherEvent(Volume("SAND"), PathReference());
+    ASSERT_EQ(Only().sand, 1u);
+    classes->Delete(effects->GetHandle(), false);
+    EXPECT_EQ(weather->SandTank(), nullptr);
+    weather.reset();  // gives its events up without reaching the deleted sand tank
 }
 
 } // namespace

@@ -211,11 +211,13 @@ protected:
         // lake, once the generated world has built what it sees there; its decor log and capture.
         const std::string startShots =
             "CameraLookAt 250 20 50 200 0 250\nHelp\nWriteDecorLog startdecor.txt\nScreenShot start.tga\n";
-        // Then the same view without rain or snow, with the rain forced, and with the snow forced,
-        // a few frames after each change, so that the tanks have started and drawn.
+        // Then the same view without rain or snow, with the rain forced, with the snow forced, and
+        // without rain, snow or wind, a few frames after each change, so that the tanks have started
+        // and drawn.
         std::string weatherShots = "ForceWeather rain 0\nForceWeather snow 0\nHelp\nHelp\nScreenShot dry.tga\n"
                                    "ForceWeather rain 1\nHelp\nHelp\nHelp\nScreenShot rain.tga\nWriteGameLog rain.txt\n"
                                    "ForceWeather rain 0\nForceWeather snow 1\nHelp\nHelp\nHelp\nScreenShot snow.tga\n"
+                                   "ForceWeather snow 0\nForceWeather wind 0\nHelp\nHelp\nHelp\nScreenShot calm.tga\n"
                                    "ForceWeather none\n";
         // Then the camera 60 units up south of the player, looking along the way to the sample loop
         // road: a capture without a route, then the GPS route there with its 3D arrows on, and after
@@ -1446,19 +1448,22 @@ TEST_F(ProgramEntryTest, WithoutDisplayAndEglTheDeviceFallsBackToTheNullBackEnd)
 
 TEST_F(ProgramEntryTest, APipedTouchListShowsTheTriggerVolumeAtThePlayersStart)
 {
-    // The sample world starts player 1 at its "Plot1" node, inside the trigger volume's box; the
-    // car's "COLLECT" sphere puts the volume in the car's touch list. The line runs once the level
-    // is on screen.
+    // The sample world starts player 1 at its "Plot1" node, inside the trigger volume's box and the
+    // weather event volume's around it; the car's "COLLECT" sphere puts both volumes in the car's
+    // touch list, the two lines after the car's. The line runs once the level is on screen.
     game.folder = RIDGE_SAMPLE_DATA;
     game.arguments = {"-NullRender"};
     game.inputText = "PrintTouchLists\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    const size_t mover = game.out.find(" at 250.00 0.05 50.00: 1 volume(s)\n");
+    const size_t mover = game.out.find(" at 250.00 0.05 50.00: 2 volume(s)\n");
     ASSERT_NE(mover, std::string::npos) << game.out;
-    const std::string volume = "(*)   volume " + std::to_string(static_cast<int32_t>(NameKeyOf("TRIGGER_NODE"))) +
-                               " at 250.00 0.00 50.00\n";
-    EXPECT_EQ(game.out.find(volume, mover), game.out.find('\n', mover) + 1) << game.out;
+    const size_t listEnd = game.out.find('\n', game.out.find('\n', game.out.find('\n', mover) + 1) + 1);
+    for (const char* node : {"TRIGGER_NODE", "WXEVENT_NODE"}) {
+        const std::string volume = "(*)   volume " + std::to_string(static_cast<int32_t>(NameKeyOf(node))) +
+                                   " at 250.00 0.00 50.00\n";
+        EXPECT_LT(game.out.find(volume, mover), listEnd) << node << game.out;
+    }
 }
 
 TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTeleportsItToTheDummysChildren)
@@ -2805,6 +2810,64 @@ TEST_F(SampleLevelRunTest, TheDrivenBuggyRaisesDustAroundItAndLeavesTracksBehind
     };
     EXPECT_GE(count(0, 300, 799, 599, tinted), 5000) << "pixels of the ground that the tracks tint";
     EXPECT_EQ(count(0, 300, 799, 599, dust), 0) << "no dust is left behind on the ground";
+}
+
+TEST_F(SampleLevelRunTest, TheEventVolumeAtTheStartCarriesAWeatherEventAlongItsPath)
+{
+    // The car starts inside the sample world's event volume, whose "STARTFX" starts the event of its
+    // spline: the storm's box over the start point, travelling 120 units along +z in 30 s.
+    const std::string log = SharedOutput("game.txt");
+    const char* const start = "\nweather events 1\nweather event sand 0 slot -1 finished 0 path 1 elapsed ";
+    const size_t line = log.find(start);
+    ASSERT_NE(line, std::string::npos) << log;
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+    Vec3f at;
+    ASSERT_EQ(std::sscanf(log.c_str() + line + std::strlen(start), "%f duration %f at %f %f %f", &elapsed, &duration,
+                          &at.x, &at.y, &at.z),
+              5);
+    EXPECT_GT(elapsed, 0.0f);
+    EXPECT_FLOAT_EQ(duration, 30.0f) << "the path's TIME";
+    EXPECT_NEAR(at.x, 250.0f, 1e-3f);
+    EXPECT_NEAR(at.z, 50.0f + 120.0f * std::min(elapsed / 30.0f, 1.0f), 0.01f);
+}
+
+TEST_F(SampleLevelRunTest, TheFourWeatherTweaksAreRegisteredInTheRunningGame)
+{
+    const std::string log = SharedOutput("game.txt");
+    EXPECT_NE(log.find("weather tweak \"Cloud amount\" Float 1.000 range 0.000 1.000\n"
+                       "weather tweak \"Fog amount\" Float 1.000 range 0.000 1.000\n"
+                       "weather tweak \"Rain amount\" Float 0.000 range 0.000 1.000\n"
+                       "weather tweak \"Snow amount\" Float 0.000 range 0.000 1.000\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(SampleLevelRunTest, TheWindsStreaksPaleTheViewThatTheCalmViewLacksAndDarkenNothing)
+{
+    // The dry view has the start point's wind, 0.4 of the maximum: most of the wind tank's streaks.
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    constexpr int kWidth = 800;
+    const std::string windy = SharedOutput("dry.tga");
+    const std::string calm = SharedOutput("calm.tga");
+    ASSERT_EQ(windy.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(calm.size(), windy.size());
+    int pale = 0;
+    int dark = 0;
+    int total = 0;
+    for (int y = 0; y < 600; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            const ShotPixel a = PixelOfShot(calm, kWidth, x, y);
+            const ShotPixel b = PixelOfShot(windy, kWidth, x, y);
+            const int brighter = (b.red + b.green + b.blue) - (a.red + a.green + a.blue);
+            pale += brighter > 60 && std::abs(b.red - b.blue) < 60 ? 1 : 0;
+            dark += brighter < -120 ? 1 : 0;
+            ++total;
+        }
+    }
+    EXPECT_GT(static_cast<double>(pale) / total, 0.005) << "pale streaks";
+    EXPECT_LT(static_cast<double>(dark) / total, 0.002) << "nothing blackened";
 }
 
 TEST_F(SampleLevelRunTest, ForcedRainAndSnowFillTheViewWithPaleStreaksAndFlakesThatTheDryViewLacks)
