@@ -366,7 +366,6 @@ TEST_F(EngineSoundTest, TheDebugDisplayShowsTheBarsTheChannelsTheCurvesAndTheMar
     screen.Init(1000, 500);
     vehicle.engineSpeed = 4000.0f;
     vehicle.UpdateSounds(0.05f);
-    vehicle.soundChannels[80].restart = 1;
     vehicle.DrawSoundDebug(screen);
     struct Label {
         const char* text;
@@ -382,8 +381,9 @@ TEST_F(EngineSoundTest, TheDebugDisplayShowsTheBarsTheChannelsTheCurvesAndTheMar
         EXPECT_NEAR(text->at.x, l.x, 0.5f) << l.text;
         EXPECT_NEAR(text->at.y, l.y + 40.0f + 2.0f, 0.5f) << l.text;
     }
-    EXPECT_EQ(screen.Find("80")->colour, (Float4{1.0f, 0.2f, 0.2f, 1.0f})) << "a channel that restarts";
-    EXPECT_EQ(screen.Find("81")->colour, (Float4{1.0f, 1.0f, 1.0f, 1.0f}));
+    // The bangs are picked with the restart flag, the slides without.
+    EXPECT_EQ(screen.Find("80")->colour, (Float4{1.0f, 0.2f, 0.2f, 1.0f}));
+    EXPECT_EQ(screen.Find("12")->colour, (Float4{1.0f, 1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(screen.Find("73"), nullptr) << "an unarmed channel has no sample and no label";
     EXPECT_EQ(screen.Find("6"), nullptr);
     // The idle layer's curves in dark red, the markers from the bottom to a fifth of the height.
