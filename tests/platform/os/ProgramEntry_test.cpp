@@ -2980,13 +2980,17 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     folder.Write("data/User.tsc", script);
     folder.Write("data/Throttle.txt", "at 0 accel 0\nat 2 accel 1\n");
     game.arguments = {"-NullRender", "-SoundWav"};
+    // The sound file goes to the user's cache folder, here the test's own.
+    for (std::string& variable : game.environment)
+        if (variable.rfind("XDG_CACHE_HOME=", 0) == 0)
+            variable = "XDG_CACHE_HOME=" + (folder / "cache");
     // The level's own vehicle is the first listed, the spawned buggy the second; facing away from
     // it, the buggy's chase camera leaves it behind and beyond the near-sound distance.
     game.inputText = "UnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 315 player\nCameraCommand 0 12 snap 1\n"
                      "SetFrame 6\nVehicleScript 1 Throttle.txt\nWaitFrames 60\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    const std::string bytes = TempFolder::Read(folder / "home/.cache/ridgerun/sound.wav");
+    const std::string bytes = TempFolder::Read(folder / "cache/ridgerun/sound.wav");
     WavFileContent wav;
     std::string error;
     ASSERT_TRUE(ReadWavFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav, error)) << error;
