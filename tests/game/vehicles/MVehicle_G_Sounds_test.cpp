@@ -132,6 +132,13 @@ TEST_F(EngineSoundTest, TheEngineSpeedResponseAndTheCurveLookupFollowTheirShapes
         EXPECT_NEAR(MVehicle_G::EngineCurveAt(ramp, x), expected, 1e-3f) << x;
 }
 
+TEST(EngineSoundSpeed, TheEngineVolumeFallsWithSpeedToItsFloorOfThreeQuarters)
+{
+    const std::pair<float, float> cases[] = {{0.0f, 1.0f}, {3.5f, 0.9f}, {8.75f, 0.75f}, {26.25f, 0.75f}, {40.0f, 0.75f}};
+    for (const auto& [speed, factor] : cases)
+        EXPECT_NEAR(EngineSoundSpeedFactor(speed), factor, 1e-6f) << speed;
+}
+
 TEST_F(EngineSoundTest, AtTheBottomOfTheRangeOnlyTheIdleLayerSoundsAndOthersHearItAtFourFifths)
 {
     struct Case {
