@@ -2,7 +2,6 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "game/agents/Game_SoundMgr.h"
