@@ -428,6 +428,11 @@ int32_t SoundManager_Z::GetSampleRate(Handle_Z)
     return 0;
 }
 
+bool SoundManager_Z::IsLoopingSound(Handle_Z)
+{
+    return false;
+}
+
 bool SoundManager_Z::IsTrackRefValid(TrackRef& ref)
 {
     if (ref == 0)

@@ -109,6 +109,8 @@ public:
     /// The level that scales every category, clamped as the volumes are.
     virtual void SetMasterLevel(float level);
     virtual float GetMasterLevel();
+    /// Whether the sample loops (its format's looping bit); false here, the platform reads it.
+    virtual bool IsLoopingSound(Handle_Z sound);
 
     void StopSoundTracks(Handle_Z node, bool onlyLooping);
     /// True while one of the 80 tracks plays the sound on the node.

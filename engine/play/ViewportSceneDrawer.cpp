@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DebugFlags.h"
 #include "engine/kernel/Globals.h"
+#include "engine/play/GameOverlayHook.h"
 #include "engine/play/PlayerPositionOverlay.h"
 #include "engine/play/ViewportScene.h"
 #include "engine/render/Viewport_Z.h"
@@ -16,6 +17,8 @@ void ViewportSceneDrawer::DrawOverlay(Renderer_Z& renderer)
 {
     if (gData.IsDebugFlagSet(kDebugFlagPosPerso) && gData.gameManager)
         PlayerPositionOverlay::Draw(renderer, *gData.gameManager);
+    if (GameOverlayHook* game = GameOverlayHook::Current())
+        game->DrawOverlay(renderer);
 }
 
 void ViewportSceneDrawer::EndFrame(Viewport_Z& viewport)

@@ -4,7 +4,8 @@
 
 /// The developers' switches of the game: bytes that a command or a debug menu item toggles
 /// between 0 and 1 and that other parts of the game read each frame, plus the debug camera's
-/// field of view. One block for the program (gGameDebugFlags), all clear at start. Main thread.
+/// field of view. One block for the program (gGameDebugFlags), all clear at start but the
+/// vehicle sound layers. Main thread.
 struct GameDebugFlags {
     uint8_t playerInvincible = 0;
     uint8_t unlimitedWeapons = 0;
@@ -36,8 +37,8 @@ struct GameDebugFlags {
     uint8_t debugTrophies = 0;
     uint8_t debugMotorSounds = 0;
     uint8_t debugVibrations = 0;
-    /// Vehicle sound layers: motor, drifts, rolling, impact, absorber, bang, gravel.
-    uint8_t soundLayers[7] = {0, 0, 0, 0, 0, 0, 0};
+    /// Vehicle sound layers: motor, drifts, rolling, impact, absorber, bang, gravel; all on at start.
+    uint8_t soundLayers[7] = {1, 1, 1, 1, 1, 1, 1};
     uint8_t frameByte = 0;               ///< cleared by the module every frame
 
     // Debug HUD pages: one master flag, one flag per page.

@@ -96,6 +96,11 @@ float Game_SoundMgr::GetPlayerGatedLevel(const WeatherVolumeRecord& record) cons
     return weatherGated != 0 ? 0.0f : record.level;
 }
 
+float Game_SoundMgr::GetPlayerGatedLevel(const SoundMixRecord& record) const
+{
+    return weatherGated != 0 ? 0.0f : record.e[0];
+}
+
 void Game_SoundMgr::AddEmitter(Handle_Z agent, Handle_Z node, float nearDistance, float farDistance)
 {
     for (const AmbientEmitter& emitter : emitters)

@@ -34,6 +34,15 @@ struct WeatherVolumeRecord {
     float rain = 1.0f;
 };
 
+/// The mix record of the game sound manager: levels and group volumes read by the vehicles'
+/// sounds, and the duck requests they write. Least form: every entry 1, nothing applies the ducks
+/// yet. Entry 0 is the level the player gates.
+struct SoundMixRecord {
+    static constexpr int32_t kEntries = 40;
+    float e[kEntries] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
 /// The game sound manager of a world (least form): it records what it is asked. Its 32 voices
 /// hold the requests played on them with their live volumes; one-shot sounds are counted and the
 /// last ones kept; nothing reaches the engine's sound manager yet. The game module creates one
@@ -69,6 +78,11 @@ public:
     void StopVoice(SoundVoiceRef& reference);
     /// The weather record's level as the player hears it; 0 while gated.
     float GetPlayerGatedLevel(const WeatherVolumeRecord& record) const;
+    /// The mix record's level as the player hears it; 0 while gated.
+    float GetPlayerGatedLevel(const SoundMixRecord& record) const;
+    /// The music manager's terrain test at a point (least form: no terrain asks for it).
+    bool IsMusicTerrainAt(const Vec3f&) const { return false; }
+    SoundMixRecord mix;
 
     const Voice* GetVoices() const { return voices; }
     /// The one-shot sounds played, the last kKeptShots of them kept in order.

@@ -389,11 +389,15 @@ bool CmdChangeDebugInGamePlayer()
     return true;
 }
 
-// The commands that act on player 0's vehicle object or on the vehicle manager's first vehicle;
-// both come with the vehicles, so until then there is none and they fail.
-bool SaveNoVehicle()
+// "UpdateSoundParameters": the first listed vehicle builds its engine sound curves again from
+// its parameter block; false without a vehicle.
+bool CmdUpdateSoundParameters()
 {
-    return false;
+    const auto& vehicles = MVehicle_G::List();
+    if (vehicles.GetCount() == 0)
+        return false;
+    vehicles[0]->BuildEngineCurves();
+    return true;
 }
 
 } // namespace
@@ -423,5 +427,5 @@ void RegisterGameSaveCommands(Console_Z& console)
     console.RegisterCommand("ChangeDebugInGamePlayer", &console, &CmdChangeDebugInGamePlayer);
     console.RegisterCommand("ResetBaseMeshLiveryID", &console, &CmdResetBaseMeshLiveryId);
     console.RegisterCommand("StopPlayerAnimation", &console, &CmdStopPlayerAnimation);
-    console.RegisterCommand("UpdateSoundParameters", &console, &SaveNoVehicle);
+    console.RegisterCommand("UpdateSoundParameters", &console, &CmdUpdateSoundParameters);
 }

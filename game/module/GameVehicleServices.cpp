@@ -101,6 +101,11 @@ int32_t GameVehicleServices::GetLoadedRtcState(NameKey_Z name)
     return entry != nullptr ? entry->state : -1;
 }
 
+void GameVehicleServices::VibratePad(NameKey_Z effect, int32_t mode, float strength)
+{
+    module.Vibrate(static_cast<int32_t>(effect), module.GetGamePlayer(0), mode, strength);
+}
+
 void GameVehicleServices::CountPlayerJump()
 {
     ++module.jumpCounter;

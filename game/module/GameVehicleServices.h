@@ -50,6 +50,8 @@ public:
     void CatchHubVehicle(const PhysicObj_Z& touched) override;
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
+    /// The module's vibration of its game player 0, the mode as its pad word.
+    void VibratePad(NameKey_Z effect, int32_t mode, float strength) override;
 
 private:
     ScriptManager_G& module;

@@ -21,6 +21,7 @@
 #include "game/module/GamePlayerServices.h"
 #include "game/module/ModulePlayerSource.h"
 #include "game/module/GameVehicleServices.h"
+#include "game/vehicles/VehicleSoundOverlay.h"
 #include "game/module/GameNavigatorServices.h"
 #include "game/module/GameWeatherServices.h"
 #include "game/module/GameVolumeServices.h"
@@ -155,6 +156,9 @@ void ScriptManager_G::UninstallVolumeServices()
     if (vehicleServices != nullptr && VehicleServices::Current() == vehicleServices.get())
         VehicleServices::Install(nullptr);
     vehicleServices.reset();
+    if (vehicleOverlay != nullptr && GameOverlayHook::Current() == vehicleOverlay.get())
+        GameOverlayHook::Install(nullptr);
+    vehicleOverlay.reset();
     if (playerServices != nullptr && PlayerServices::Current() == playerServices.get())
         PlayerServices::Install(nullptr);
     playerServices.reset();
@@ -178,6 +182,8 @@ bool ScriptManager_G::Init()
     VolumeServices::Install(volumeServices.get());
     vehicleServices = std::make_unique<GameVehicleServices>(*this);
     VehicleServices::Install(vehicleServices.get());
+    vehicleOverlay = std::make_unique<VehicleSoundOverlay>();
+    GameOverlayHook::Install(vehicleOverlay.get());
     playerServices = std::make_unique<GamePlayerServices>(*this);
     PlayerServices::Install(playerServices.get());
     weatherServices = std::make_unique<GameWeatherServices>(*this);

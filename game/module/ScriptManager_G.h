@@ -36,6 +36,7 @@ class Omni_Z;
 class PaddleChecker_G;
 class GameVolumeServices;
 class GameVehicleServices;
+class VehicleSoundOverlay;
 class GamePlayerServices;
 class GameWeatherServices;
 class GameNavigatorServices;
@@ -556,6 +557,8 @@ private:
     void UninstallVolumeServices();
     /// The services the vehicles ask for, installed while the module is initialised.
     std::unique_ptr<GameVehicleServices> vehicleServices;
+    /// The vehicles' developers' display over the game, installed with the vehicles' services.
+    std::unique_ptr<VehicleSoundOverlay> vehicleOverlay;
     std::unique_ptr<GamePlayerServices> playerServices;
     std::unique_ptr<GameWeatherServices> weatherServices;
     std::unique_ptr<GameNavigatorServices> navigatorServices;

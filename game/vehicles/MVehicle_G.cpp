@@ -136,6 +136,8 @@ void MVehicle_G::AddToWorld(Handle_Z worldHandle)
 
 void MVehicle_G::RemoveFromWorld()
 {
+    // Voices left playing would outlive the vehicle that feeds them.
+    ReleaseSounds();
     BaseAgent_G::RemoveFromWorld();
     RemoveFromList(this);
 }
@@ -288,6 +290,8 @@ void MVehicle_G::Setup(int32_t index)
     VehicleServices* services = VehicleServices::Current();
     const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr;
     ReleaseEffects();
+    StopSounds();
+    ReleaseSounds();
     RemoveInstances();
     modelIndex = index;
     if (catalogue == nullptr || !RunLibraryLines(*catalogue) || !SetupModel(*catalogue, index))

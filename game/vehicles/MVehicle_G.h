@@ -11,9 +11,11 @@
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/ZoneValueSet.h"
 #include "game/vehicles/BreadcrumbTrail.h"
+#include "game/vehicles/EngineSoundCurves.h"
 #include "game/vehicles/LiveryState.h"
 #include "game/vehicles/PilotReactions.h"
 #include "game/vehicles/PoseCapture.h"
+#include "game/vehicles/SoundChannel.h"
 #include "game/vehicles/VehicleLights.h"
 #include "game/vehicles/WheelSurface.h"
 #include "game/weather/SpecialEffectsEmitterRef.h"
@@ -23,6 +25,10 @@
 #include <vector>
 
 class Camera_Z;
+class Game_SoundMgr;
+class Renderer_Z;
+class SoundManager_Z;
+struct SoundMixRecord;
 struct PhysContact;
 class IT_Dyn_VehicleMove_G;
 class IT_Pilot;
@@ -368,6 +374,58 @@ public:
     /// The number of exhausts: the markers when there are any, else the exhaust bones.
     int32_t ExhaustCount() const;
 
+    // Sounds (MVehicle_G_Sounds.cpp, MVehicle_G_EngineSound.cpp, MVehicle_G_SoundGroups.cpp). The
+    // body instance's object is the channels' sound bank; nothing sounds unless it has one.
+    static constexpr int32_t kSoundChannels = 96;
+    static constexpr int32_t kEngineLayers = 6;
+    static constexpr int32_t kCurvePoints = EngineSoundCurve::kPoints;
+    static constexpr int32_t kAbsorberKeys = 7;
+    static constexpr int32_t kFirstBackfireChannel = 80;
+    static constexpr int32_t kBackfireChannels = 4;
+    using EngineCurve = EngineSoundCurve;
+    /// Gives every channel its sound index, fade rates and source, resets the sound state and
+    /// builds the engine curves.
+    void ArmSoundChannels();
+    /// The per-frame sound update (the display update calls it for vehicles within the near-sound
+    /// distance).
+    void UpdateSounds(float dt);
+    /// Silences every channel without disarming them.
+    void StopSounds();
+    /// Stops every channel and every track of the body, and disarms the channels.
+    void ReleaseSounds();
+    /// The six layers' crossfade curves from the engine layers' reference speeds.
+    void BuildEngineCurves();
+    /// The first channel that plays the sound, or null.
+    SoundChannel* FindSoundChannel(int32_t sound);
+    /// The engine speed response: x shaped by entries 646 and 647.
+    float MapEngineSpeed(float x) const;
+    /// The curve at x (0..1) by linear interpolation between its points.
+    static float EngineCurveAt(const float (&curve)[kCurvePoints], float x);
+    /// The engine layers at level V.
+    void UpdateEngineSound(float dt, float level);
+    void UpdateBackfire(float dt, float level);
+    void UpdateLimiterSound();
+    /// The groups of the player's vehicle that follow the ground and the hits, each with its
+    /// group's volume factor.
+    void UpdateDriftSounds(float level);
+    void UpdateGravelSounds(float dt, float level);
+    void UpdateRollingSounds(float level);
+    void UpdateImpactSounds(float dt, float level);
+    void UpdateAbsorberSounds(float dt, float level);
+    /// The developers' display of the sounds: the load, engine speed and brake bars, every
+    /// channel's bars, the six engine curves and the engine speed markers.
+    void DrawSoundDebug(Renderer_Z& renderer);
+    /// The body instance's object, which carries the sound bank; null handle without a body.
+    Handle_Z GetSoundBankObject() const;
+    /// The bank number of that object, -1 without one.
+    int32_t GetSoundBankNumber() const;
+    /// Entry index of the game parameter table; 0 without a table.
+    static float SoundTableParam(int32_t index);
+    /// The game sound manager's mix record, or null without a game sound manager.
+    static SoundMixRecord* GetSoundMix();
+    /// Level x e[31] x e[21] x e[group]: the volume factor of a group (0 without a mix record).
+    static float GroupSoundLevel(int32_t group);
+
     float params[kParamCount] = {};
     ZoneValueSet damage[3];
     ZoneValueSet appliedDamage[3];
@@ -568,6 +626,38 @@ public:
     /// Spark bursts fired by the exhausts, counted for the logs and tests.
     int32_t exhaustBursts = 0;
 
+    // The sound state.
+    SoundChannel soundChannels[kSoundChannels];
+    uint8_t soundsArmed = 0;
+    EngineCurve engineCurves[kEngineLayers];
+    /// Normalised engine speed for sound, 0.001..0.99.
+    float engineRpmNorm = 0.0f;
+    /// engineSpeed at the previous backfire update, and its change per second.
+    float prevEngineSpeed = 0.0f;
+    float engineAccel = 0.0f;
+    /// Seconds until the next backfire may fire.
+    float backfireCooldown = 0.0f;
+    /// Radians in [0, 2 pi].
+    float engineWobblePhase = 0.0f;
+    /// The engine load for sound, 0..1.
+    float smoothedLoad = 0.0f;
+    /// Seconds since the last horizontal impact sound.
+    float impactTimer = 1000.0f;
+    /// The magnitude of the mover's impact vector at the previous frame, and that vector.
+    float lastImpact = 0.0f;
+    Vec3f lastImpactVector;
+    /// A splash played and the vehicle has not left the water since.
+    uint8_t splashArmed = 0;
+    /// The gravel share of this frame's tyre slides, and the gravel hits' timing.
+    float slideGravel = 0.0f;
+    float gravelAccumulator = 0.0f;
+    float gravelThreshold = 0.0f;
+    /// Name keys of the vibration effects "ABSORBER_1" to "ABSORBER_7".
+    uint32_t absorberKeys[kAbsorberKeys] = {};
+    /// Each wheel's compression speed at the previous frame and seconds since its last knock.
+    float absorberPrevSpeed[kWheelSlots] = {};
+    float absorberTimer[kWheelSlots] = {};
+
 private:
     void RemoveInstances();
     void ResetSwayAndShadows();
@@ -584,6 +674,11 @@ private:
     void MeasureBody(const Skel_Z* skeleton);
     void PlaceWheelPoints(int32_t wheel, const Vec3f& centre);
 };
+
+/// While on, every listed vehicle's sounds are stopped and stay silent (the pause menus turn it
+/// on when they open and off when they close).
+void SuspendVehicleSounds(bool on);
+bool AreVehicleSoundsSuspended();
 
 /// What UpdatePhysicsPresence does: nothing, make the body, or remove it. A body is made for a
 /// placed vehicle at rank 3 or better within 150; one is removed past rank 3 or beyond 165, and

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr float kEngineTurn = 6.2831855f;
+/// Vehicles farther from the camera than this are silent.
+constexpr float kNearSoundDistance = 350.0f;
 /// Shades and dirt are pushed to the skeleton only when they move by more than this.
 constexpr float kShadeStep = 0.025f;
 /// The bone-table ids of the captured wheels: front left, back left, front right, back right.
@@ -99,6 +101,10 @@ void MVehicle_G::UpdateDisplay(float dt)
     VehicleServices* services = VehicleServices::Current();
     const bool paused = services != nullptr && services->IsGamePaused();
     if (!paused) {
+        if (viewDistance < kNearSoundDistance && !AreVehicleSoundsSuspended())
+            UpdateSounds(dt);
+        else
+            StopSounds();
         const float period = std::min(std::max(viewDistance - 15.0f, 0.0f) * 0.005f, 0.5f);
         UpdateExhaustAndDamageFx(dt);
         slowTimer += dt;

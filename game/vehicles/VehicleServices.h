@@ -148,6 +148,12 @@ public:
                                  const Vec3f& /*spin*/)
     {
     }
+    // Sounds.
+    /// The first player's pad vibrates with the effect of that name key (mode 1 to 3).
+    virtual void VibratePad(NameKey_Z /*effect*/, int32_t /*mode*/, float /*strength*/) {}
+    /// Whether the vehicles' sounds rest this frame: the current player's game object reports a
+    /// state, or a cut-scene that silences the game plays.
+    virtual bool AreVehicleSoundsSilenced() { return false; }
     /// The HUD's edge fade: the strength of its fade colour (0 clear).
     virtual void SetEdgeFade(float /*strength*/) {}
     virtual float GetEdgeFade() { return 0.0f; }

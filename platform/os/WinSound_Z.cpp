@@ -273,6 +273,12 @@ int32_t WinSound_Z::GetSampleRate(Handle_Z sound)
     return sample ? static_cast<int32_t>(sample->GetSampleRate()) : 0;
 }
 
+bool WinSound_Z::IsLoopingSound(Handle_Z sound)
+{
+    const Sound_Z* sample = ResolveSound(sound);
+    return sample != nullptr && sample->IsLooping();
+}
+
 bool WinSound_Z::StartTrack(int index)
 {
     SoundTrack& track = Track(index);

@@ -69,6 +69,7 @@ public:
 
     WinSndStream_Z& Stream(int track) { return voices[track].stream; }
     const WinSoundBF_Z& Bank() const { return bank; }
+    bool IsLoopingSound(Handle_Z sound) override;
 
     bool IsReady() const { return ready; }
     int32_t GetMusicTrack() const { return musicTrack; }

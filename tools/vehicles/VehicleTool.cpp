@@ -4,6 +4,7 @@
 #include "engine/io/UnPack_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/physics/ColTriangleCache_Z.h"
+#include "game/vehicles/EngineSoundCurves.h"
 #include "game/vehicles/VehicleDriveLine.h"
 #include "game/vehicles/VehicleGrip.h"
 #include "tools/vehicles/PilotRun.h"
@@ -31,6 +32,7 @@ const char* const kVehicleToolUsage =
     "       vehicletool torque TEXT RPM...\n"
     "       vehicletool coeffs TEXT SPEED BRAKE HANDBRAKE TARMAC\n"
     "       vehicletool pilot SKELETON.txt SCRIPT\n"
+    "       vehicletool engine-sound TEXT [X...]\n"
     "params: turns a parameter text (\"VehiclePP INDEX VALUE\" lines, entry i on index i + 1;\n"
     "  \"VehiclePP 0 MESH\", \"EndOfVehiclePP\", \"wheel N X Y Z\" mounts) into the 677-float block\n"
     "  and prints its non-zero entries and packed size; --packed writes the packed block to OUT;\n"
@@ -58,6 +60,9 @@ const char* const kVehicleToolUsage =
     "  the gear factor, the engine speed (rpm) and the wheel torque; the wheels are the text's 'wheel'\n"
     "  lines up to the count of entry 44.\n"
     "torque: the engine's torque at each RPM.\n"
+    "engine-sound: the six engine sound layers' curves over the normalised engine speed, 100 points\n"
+    "  each (a \"layer N pitch\" and a \"layer N volume\" line; the game parameter table is not read,\n"
+    "  so layer 1 is silent below its centre), then the mapped engine speed of each X.\n"
     "coeffs: the grip inputs of a step at SPEED (m/s) with BRAKE and HANDBRAKE (0 to 1) and the\n"
     "  wheels' mean TARMAC share: s, q, u, w, beta, the braking share and the front and rear grip.\n"
     "pilot: a pilot figure of the skeleton text over a script of vehicle states: its IK chains, then\n"
@@ -359,6 +364,31 @@ int Coeffs(const std::vector<std::string>& args, std::string& out, std::string& 
     return 0;
 }
 
+int EngineSound(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    std::vector<float> xs;
+    VehicleParamText text;
+    if (args.size() < 2 || !ReadNumbers(args, 2, xs, err) || !ReadAndParse(args[1], text, err)) {
+        if (err.empty())
+            err = kVehicleToolUsage;
+        return 2;
+    }
+    EngineSoundCurve curves[6];
+    BuildEngineSoundCurves(text.block.data(), 0.0f, curves);
+    for (int32_t layer = 0; layer < 6; ++layer) {
+        for (const bool pitch : {true, false}) {
+            AppendLine(out, "layer %d %s", layer, pitch ? "pitch" : "volume");
+            for (int32_t p = 0; p < EngineSoundCurve::kPoints; ++p)
+                AppendLine(out, " %.4f", static_cast<double>(pitch ? curves[layer].pitch[p] : curves[layer].volume[p]));
+            out += "\n";
+        }
+    }
+    for (float x : xs)
+        AppendLine(out, "x %.4f mapped %.4f\n", static_cast<double>(x),
+                   static_cast<double>(MapEngineSoundSpeed(text.block.data(), x)));
+    return 0;
+}
+
 } // namespace
 
 namespace {
@@ -405,6 +435,8 @@ int RunVehicleTool(const std::vector<std::string>& args, std::string& out, std::
         return Coeffs(args, out, err);
     if (!args.empty() && args[0] == "pilot")
         return Pilot(args, out, err);
+    if (!args.empty() && args[0] == "engine-sound")
+        return EngineSound(args, out, err);
     err = kVehicleToolUsage;
     return 2;
 }

@@ -184,7 +184,7 @@ TEST_F(GameDebugCommandsTest, TheBrindelPagesFlipTheirSwitches)
     }
     EXPECT_EQ(items, 20) << "40176, 40177 and 40185 are not on the pages";
     EXPECT_EQ(gGameDebugFlags.playerInvincible, 1);
-    EXPECT_EQ(gGameDebugFlags.soundLayers[6], 1);
+    EXPECT_EQ(gGameDebugFlags.soundLayers[6], 0) << "the sound layers start on";
     EXPECT_EQ(gGameDebugFlags.debugTrophies, 1);
     EXPECT_TRUE(invincible->checked());
     EXPECT_TRUE(menu.Choose(40175));

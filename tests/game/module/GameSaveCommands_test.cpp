@@ -214,6 +214,21 @@ TEST_F(SaveCommandTest, VehicleObjectCommandsFailWithoutAVehicle)
     EXPECT_EQ(module->commands.playerCountLimit, 4);
 }
 
+TEST_F(SaveCommandTest, UpdateSoundParametersRebuildsTheFirstVehiclesEngineCurves)
+{
+    auto* vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    vehicle->AddToWorld(Handle_Z());
+    vehicle->params[635] = 1000.0f;
+    vehicle->params[636] = 2000.0f;
+    vehicle->params[648] = 1.0f;
+    vehicle->engineCurves[0].volume[0] = 5.0f;
+    vehicle->engineCurves[0].pitch[14] = 5.0f;
+    EXPECT_TRUE(console.Run("UpdateSoundParameters"));
+    EXPECT_FLOAT_EQ(vehicle->engineCurves[0].volume[0], 1.0f);
+    EXPECT_FLOAT_EQ(vehicle->engineCurves[0].pitch[14], 1.0f + 14.0f / 15.0f);
+    vehicle->RemoveFromWorld();
+}
+
 TEST_F(SaveCommandTest, KillPlayerSpendsAThousandAndRestoresTheCurrentValue)
 {
     GameCommandState& state = module->commands;

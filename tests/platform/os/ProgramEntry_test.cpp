@@ -10,6 +10,7 @@
 #include "tests/support/TestData.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
+#include "tools/sound/WavFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -2911,4 +2912,88 @@ TEST_F(SampleLevelRunTest, ForcedRainAndSnowFillTheViewWithPaleStreaksAndFlakesT
         ASSERT_EQ(shot.size(), dry.size()) << name;
         EXPECT_GT(paleShare(shot), least) << name;
     }
+}
+
+namespace {
+
+/// The dominant frequency (Hz, 40 to 1000 in steps of 2) of one second of 16-bit samples from frame
+/// first on, the channels averaged; 0 when the file has no whole second there.
+float DominantFrequency(const WavFileContent& wav, size_t first)
+{
+    const size_t channels = wav.channels;
+    const size_t frames = wav.samples.size() / (2 * channels);
+    if (wav.bits != 16 || first + wav.sampleRate > frames)
+        return 0.0f;
+    std::vector<float> mono(wav.sampleRate);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        float sum = 0.0f;
+        for (size_t c = 0; c < channels; ++c) {
+            const size_t at = ((first + i) * channels + c) * 2;
+            sum += static_cast<float>(static_cast<int16_t>(wav.samples[at] | wav.samples[at + 1] << 8));
+        }
+        mono[i] = sum / static_cast<float>(channels);
+    }
+    float best = 0.0f;
+    double bestPower = 0.0;
+    for (int hz = 40; hz <= 1000; hz += 2) {
+        // Goertzel's recurrence for the one frequency.
+        const double k = 2.0 * std::cos(2.0 * M_PI * hz / wav.sampleRate);
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (float x : mono) {
+            const double s0 = x + k * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+        if (power > bestPower) {
+            bestPower = power;
+            best = static_cast<float>(hz);
+        }
+    }
+    return best;
+}
+
+/// The first frame from which the samples are not silent.
+size_t FirstSoundingFrame(const WavFileContent& wav)
+{
+    const size_t step = 2 * wav.channels;
+    for (size_t at = 0; at + 1 < wav.samples.size(); at += 2)
+        if (std::abs(static_cast<int16_t>(wav.samples[at] | wav.samples[at + 1] << 8)) > 64)
+            return at / step;
+    return wav.samples.size() / step;
+}
+
+} // namespace
+
+TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
+{
+    // The sample level without its music: the buggy is spawned as the player's vehicle and a script
+    // holds its throttle shut for two seconds, then open. The game's sound goes to sound.wav.
+    const std::string data = UseSampleCopy();
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    for (const char* line : {"PlayMUsic SAMPLEMUSIC", "eXit"}) {
+        const size_t at = script.rfind(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        script.erase(at, std::strlen(line));
+    }
+    folder.Write("data/User.tsc", script);
+    folder.Write("data/Throttle.txt", "at 0 accel 0\nat 2 accel 1\n");
+    game.arguments = {"-NullRender", "-SoundWav"};
+    game.inputText = "CameraCommand 0 9\nUnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 135 player\nSetFrame 6\n"
+                     "VehicleScript 0 Throttle.txt\nWaitFrames 60\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string bytes = TempFolder::Read(folder / "home/.cache/ridgerun/sound.wav");
+    WavFileContent wav;
+    std::string error;
+    ASSERT_TRUE(ReadWavFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav, error)) << error;
+    const size_t frames = wav.samples.size() / (2u * wav.channels);
+    const size_t start = FirstSoundingFrame(wav);
+    ASSERT_GE(frames, start + 3u * wav.sampleRate) << "three seconds of sound at least";
+    const float idle = DominantFrequency(wav, start);
+    const float revving = DominantFrequency(wav, frames - wav.sampleRate);
+    // The idle layer's tone is 90 Hz; the throttle takes the engine up through its layers.
+    EXPECT_NEAR(idle, 90.0f, 12.0f);
+    EXPECT_GT(revving, idle + 60.0f) << "idle " << idle << " Hz, revving " << revving << " Hz";
 }

@@ -231,6 +231,49 @@ TEST(VehicleTool, GearboxTorqueAndCoefficientsOfAText)
     }
 }
 
+TEST(VehicleTool, EngineSoundPrintsTheSixLayerCurvesAndTheMappedEngineSpeeds)
+{
+    TempFolder folder;
+    // Reference speeds 1000 to 7000, bands up to 0.9, total volume 0.9, response shape a = 1.
+    std::string text;
+    for (int i = 0; i < 7; ++i)
+        text += "VehiclePP " + std::to_string(636 + i) + " " + std::to_string(1000 * (i + 1)) + "\n";
+    text += "VehiclePP 644 0.9\nVehiclePP 647 1\nVehiclePP 649 0.9\n";
+    const std::string path = folder.Write("engine.txt", text);
+    std::string out;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"engine-sound", path, "0.5", "1"}, out, err), 0) << err;
+    std::istringstream lines(out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 14u) << out;
+    for (int layer = 0; layer < 6; ++layer) {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::istringstream words(rows[static_cast<size_t>(layer * 2 + kind)]);
+            std::string word;
+            int number = -1;
+            words >> word >> number >> word;
+            EXPECT_EQ(number, layer);
+            EXPECT_EQ(word, kind == 0 ? "pitch" : "volume");
+            int values = 0;
+            for (float v = 0.0f; words >> v;)
+                ++values;
+            EXPECT_EQ(values, 100) << rows[static_cast<size_t>(layer * 2 + kind)];
+        }
+    }
+    EXPECT_EQ(rows[1].rfind("layer 0 volume 0.9000 ", 0), 0u) << "the idle layer alone at point 0";
+    EXPECT_EQ(rows[0].rfind("layer 0 pitch 1.0000 1.0667 ", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[12], "x 0.5000 mapped 0.6667");
+    EXPECT_EQ(rows[13], "x 1.0000 mapped 1.0000");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"engine-sound"}, {"engine-sound", path, "fast"}, {"engine-sound", "no.txt"}}) {
+        err.clear();
+        EXPECT_EQ(RunVehicleTool(bad, out, err), 2) << bad.size();
+        EXPECT_FALSE(err.empty());
+    }
+}
+
 TEST(VehicleTool, ACarOverTheSampleGeneratedWorldKeepsItsWheelsOnTheGround)
 {
     TempFolder folder;
