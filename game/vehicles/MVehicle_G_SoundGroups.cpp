@@ -259,6 +259,8 @@ void MVehicle_G::UpdateImpactSounds(float dt, float level)
                 SoundHorizontalHit(*this, p, level, damaged);
             }
         } else {
+            // Every vertical hit, from below or from above, sounds 72: sound 74 has a channel but is
+            // never raised.
             RequestDuck(2, GroundSoundParam(2220));
             if (SoundChannel* channel = FindSoundChannel(kVerticalHitSound))
                 channel->SetTargetVolume(ClampUnit(std::fabs(p.y) * GroundSoundParam(2002)) * level);
