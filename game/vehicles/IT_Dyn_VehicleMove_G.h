@@ -309,6 +309,9 @@ public:
         uint8_t probedThisStep = 0;
         /// The camera query answered a viewer position.
         uint8_t viewerFound = 0;
+        /// The collision damage of the first kind that the step's wreck check spread and cleared:
+        /// the hits' pad vibrations, which the display update asks for after the check, read it.
+        float spreadCollisionDamage = 0.0f;
     };
 
     /// The binding: the MVehicle_G (ObjectMove_Z's owner is the physics item) and its block.

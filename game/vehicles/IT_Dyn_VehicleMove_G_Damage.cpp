@@ -396,6 +396,7 @@ void IT_Dyn_VehicleMove_G::UpdateWreck(float dt)
     record.impactDirection = Vec3f();
     // The step's damages are the step's: spread once (the first kind too, or it would be spread
     // and counted again at every later step).
+    record.spreadCollisionDamage = record.collisionDamage;
     record.collisionDamage = 0.0f;
     record.collisionDamageB = 0.0f;
 }

@@ -168,6 +168,9 @@ public:
     }
     /// Rest position plus parameter offset minus the body centre offset (0, params[10], params[11]).
     Vec3f GetWheelRestPoint(int32_t wheel) const;
+    /// How fast the wheel's rest point moves with the body: the length of the body's velocity at
+    /// that point (units per second); what pitches a sliding tyre's squeal.
+    float GetWheelRestDistance(int32_t wheel) const;
     /// The world the vehicle is in: its world handle's world, or its game's world; null without one.
     World_Z* GetVehicleWorld() const;
     /// The body skeleton (the body instance's object data), or null.

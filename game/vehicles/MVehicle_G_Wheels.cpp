@@ -113,6 +113,13 @@ Vec3f MVehicle_G::GetWheelRestPoint(int32_t wheel) const
     return wheelRest[wheel] + offset - Vec3f(0.0f, params[10], params[11]);
 }
 
+float MVehicle_G::GetWheelRestDistance(int32_t wheel) const
+{
+    if (wheel < 0 || wheel >= kWheelSlots)
+        return 0.0f;
+    return GetPointVelocity(position + Quat::RotateVector(orientation, GetWheelRestPoint(wheel))).Length();
+}
+
 void MVehicle_G::ResetWheelGround()
 {
     for (int32_t w = 0; w < kWheelSlots; ++w) {

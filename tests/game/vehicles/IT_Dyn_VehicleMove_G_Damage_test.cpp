@@ -120,6 +120,7 @@ TEST_F(CrashTest, AHeadOnCrashIntoAWallFillsTheFrontZonesAndWrecksTheCar)
     EXPECT_EQ(mover.record.wreckState, IT_Dyn_VehicleMove_G::kWrecked);
     EXPECT_EQ(services.rtcRequests, 1) << "the player's wreck asks for the death cut-scene";
     EXPECT_EQ(mover.record.collisionDamage, 0.0f) << "a step's damage is spread once";
+    EXPECT_FLOAT_EQ(mover.record.spreadCollisionDamage, 5.0f) << "kept for the hit's pad vibration";
 }
 
 TEST_F(CrashTest, AWheelContactWithinItsTravelRecordsNoImpactAndNoDamage)
