@@ -366,7 +366,7 @@ TEST_F(GenWorldTest, ASphereInTheGroundIsPushedOutOfTheTerrainOnly)
     EXPECT_EQ(out.y, 0.0f);
 }
 
-TEST_F(GenWorldTest, TheLiveTerrainCollidesAtItsHeightThroughTheTriangleCacheAsStartUpMakesIt)
+TEST_F(GenWorldTest, TheLiveTerrainCollidesAtItsHeightThroughTheTriangleCacheUntilTheWorldStops)
 {
     MakeBlock("BASEIMAGE", SlopeImage().bytes);
     GenWorldPayload payload;
@@ -389,4 +389,8 @@ TEST_F(GenWorldTest, TheLiveTerrainCollidesAtItsHeightThroughTheTriangleCacheAsS
     ASSERT_GT(list.GetCount(), 0u);
     EXPECT_EQ(list[0].tag, 5u);
     EXPECT_EQ(world.SphereTest({{at.x, ground + 1.2f, at.z}, 1.0f}, list, 5, 0), 0u);
+    // A stopped world leaves none of its cells to the next world.
+    ASSERT_NE(cache.Find(8, -8, 0), nullptr);
+    world.Stop();
+    EXPECT_EQ(cache.Find(8, -8, 0), nullptr);
 }
