@@ -368,7 +368,8 @@ TEST_F(GenWorldTest, ASphereInTheGroundIsPushedOutOfTheTerrainOnly)
 
 TEST_F(GenWorldTest, TheLiveTerrainCollidesAtItsHeightThroughTheTriangleCacheUntilTheWorldStops)
 {
-    MakeBlock("BASEIMAGE", SlopeImage().bytes);
+    // A hillside rising a few centimetres a unit.
+    MakeBlock("BASEIMAGE", MakeImage(64, 64, 6, [](int32_t x, int32_t z) { return 0.01f * static_cast<float>(x + 2 * z); }).bytes);
     GenWorldPayload payload;
     payload.noiseKeys = {NameKeyOf("BASEIMAGE")};
     GenWorldTerrain_Z& world = LoadWorld(payload);
@@ -381,7 +382,8 @@ TEST_F(GenWorldTest, TheLiveTerrainCollidesAtItsHeightThroughTheTriangleCacheUnt
 
     RayHitRecord record;
     ASSERT_TRUE(world.RayTest(nullptr, Segment{{at.x, ground + 5.0f, at.z}, 10.0f, {0.0f, -1.0f, 0.0f}, 0.0f}, record, 0));
-    EXPECT_NEAR(record.point.y, ground, 0.01f);
+    EXPECT_NEAR(record.point.y, ground, 0.05f);  // heights are sampled on the quantised lattice
+    EXPECT_LT(record.normal.y, 0.9999f) << "the hillside's slope";
     EXPECT_EQ(record.kindFlags, RayHitRecord::kGeneratedGround);
     // A sphere resting on the ground, sunk a tenth into it, touches the terrain; one lifted clear does not.
     SphereContactList list;
