@@ -28,18 +28,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-double MillisecondsSince(Clock::time_point start)
+double MillisecondsSince(SteadyClock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
 // Runs one of the renderer's calls, adding its time to the frame's drawing time.
 template <class Call>
 void TimeDrawing(double& drawingMs, Call call)
 {
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     call();
     drawingMs += MillisecondsSince(start);
 }
@@ -158,7 +158,7 @@ void _CoreMainLoop()
     FrameClock& clock = GetFrameClock();
     if (WaitsForBlockFrame(clock))
         return;
-    const Clock::time_point start = Clock::now();
+    const SteadyClock::time_point start = SteadyClock::now();
     double drawingMs = 0.0;
     UpdateBeforeGame(clock.delta, drawingMs);
     UpdateGame(clock.delta);
