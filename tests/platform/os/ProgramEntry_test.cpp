@@ -1147,12 +1147,11 @@ TEST_F(HeadlessRaceRunTest, TheRunWritesItsFrameTimesSummary)
 
 TEST_F(HeadlessRaceRunTest, TheCapturesAlongTheRacePassThePictureCheck)
 {
-    // The numbered captures, 150 frames (5 s) apart from the race's start on, and the last at its
-    // end: each fewer than 5% saturated and fewer than 10% pure black pixels, its top third
-    // brighter than 0.15 and bluer than its bottom third; each of the first three differs from the
-    // next, 5 s later, in at least 10% of its pixels.
+    // The six numbered captures, 150 frames (5 s) apart from the race's start on: each fewer than
+    // 5% saturated and fewer than 10% pure black pixels, its top third brighter than 0.15 and
+    // bluer than its bottom third; each differs from the next in at least 10% of its pixels.
     std::vector<TgaPicture> pictures;
-    for (int number = 1; number <= 5; ++number) {
+    for (int number = 1; number <= 6; ++number) {
         const std::string name = "KIVRA_00" + std::to_string(number) + ".TGA";
         pictures.push_back(TgaPicture::Read(Output(name)));
         SCOPED_TRACE(name);
@@ -1164,7 +1163,7 @@ TEST_F(HeadlessRaceRunTest, TheCapturesAlongTheRacePassThePictureCheck)
         EXPECT_GT(figures.top.Brightness(), 0.15);
         EXPECT_GT(figures.top.Blueness(), figures.bottom.Blueness());
     }
-    for (size_t i = 0; i + 2 < pictures.size(); ++i)
+    for (size_t i = 0; i + 1 < pictures.size(); ++i)
         EXPECT_GE(ChangedShare(pictures[i], pictures[i + 1]), 0.10) << "captures " << i + 1 << " and " << i + 2;
 }
 
