@@ -17,13 +17,32 @@
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/main/FrameTimes.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/world/IGAManager_Z.h"
 
+#include <chrono>
+
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double MillisecondsSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// Runs one of the renderer's calls, adding its time to the frame's drawing time.
+template <class Call>
+void TimeDrawing(double& drawingMs, Call call)
+{
+    const SteadyClock::time_point start = SteadyClock::now();
+    call();
+    drawingMs += MillisecondsSince(start);
+}
 
 float RendererFrameTime()
 {
@@ -45,7 +64,7 @@ bool WaitsForBlockFrame(FrameClock& clock)
     return false;
 }
 
-void UpdateBeforeGame(float dt)
+void UpdateBeforeGame(float dt, double& drawingMs)
 {
     Hi_MemoryManager_Z::Get().Update(dt);
     if (gData.netManager)
@@ -57,7 +76,7 @@ void UpdateBeforeGame(float dt)
     if (gData.igaManager)
         gData.igaManager->Update(dt);
     if (gData.renderer)
-        gData.renderer->BeginRender();
+        TimeDrawing(drawingMs, [] { gData.renderer->BeginRender(); });
     if (gData.soundManager)
         gData.soundManager->InitFrame();
     if (gData.saveManager)
@@ -78,7 +97,7 @@ void UpdateGame(float dt)
         gData.manipulatorManager->Update(dt);
 }
 
-void UpdateAfterGame(float dt)
+void UpdateAfterGame(float dt, double& drawingMs)
 {
     if (gData.netManager)
         gData.netManager->Update(gData.frameTime);
@@ -87,7 +106,7 @@ void UpdateAfterGame(float dt)
     if (gData.soundManager)
         gData.soundManager->Update(dt);
     if (gData.renderer)
-        gData.renderer->Draw(dt);
+        TimeDrawing(drawingMs, [dt] { gData.renderer->Draw(dt); });
     if (gData.particlesManager)
         gData.particlesManager->Update(dt);
     if (GetEngineHooks().lowLevelUpdateProgram)
@@ -108,7 +127,7 @@ void ServePauseEnd(FrameClock& clock)
     clock.delta = FrameClock::kShortStep;
 }
 
-void EndFrame(FrameClock& clock)
+void EndFrame(FrameClock& clock, double& drawingMs)
 {
     ++gData.frameCounter;
     gData.totalTime += clock.delta;
@@ -119,7 +138,7 @@ void EndFrame(FrameClock& clock)
     if (gData.xramManager)
         gData.xramManager->Update(clock.delta);
     if (gData.renderer)
-        gData.renderer->EndRender(clock.delta);
+        TimeDrawing(drawingMs, [&clock] { gData.renderer->EndRender(clock.delta); });
     clock.GetDeltaTime(RendererFrameTime());
     clock.delta = clock.GetClampedFrameTime();
     if (ABC_ScriptManager* module = GameModule())
@@ -127,7 +146,7 @@ void EndFrame(FrameClock& clock)
     if (gData.classManager)
         gData.classManager->EndFrame();
     if (gData.renderer)
-        gData.renderer->WaitForRetrace(clock.delta);
+        TimeDrawing(drawingMs, [&clock] { gData.renderer->WaitForRetrace(clock.delta); });
     if (gData.blockFrameMode != 0)
         gData.blockFrameCountdown = gData.blockFramePeriod;
 }
@@ -139,11 +158,14 @@ void _CoreMainLoop()
     FrameClock& clock = GetFrameClock();
     if (WaitsForBlockFrame(clock))
         return;
-    UpdateBeforeGame(clock.delta);
+    const SteadyClock::time_point start = SteadyClock::now();
+    double drawingMs = 0.0;
+    UpdateBeforeGame(clock.delta, drawingMs);
     UpdateGame(clock.delta);
-    UpdateAfterGame(clock.delta);
+    UpdateAfterGame(clock.delta, drawingMs);
     ServePauseEnd(clock);
-    EndFrame(clock);
+    EndFrame(clock, drawingMs);
+    GetFrameTimes().Add(MillisecondsSince(start) - drawingMs, drawingMs);
 }
 
 void PauseManagers()

@@ -13,6 +13,7 @@
 #include "engine/main/DebugCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
+#include "engine/main/FrameTimes.h"
 #include "engine/play/GameCommands.h"
 #include "engine/play/WorldCommands.h"
 #include "engine/render/RenderCommands.h"
@@ -224,6 +225,7 @@ void RegisterGlobalCommands(Console_Z& console)
     RegisterRenderCommands(console);
     RegisterSpotShadowCommands(console);
     RegisterStreamFileCommands(console);
+    RegisterFrameTimeCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }

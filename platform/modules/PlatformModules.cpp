@@ -24,6 +24,7 @@
 #include "platform/os/InputCommands.h"
 #include "platform/os/LocalLiveService.h"
 #include "platform/os/SaveGamePc_Z.h"
+#include "platform/os/DisplayModeCommands.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/WinGlobals.h"
 #include "platform/modules/WinMovie_Z.h"
@@ -76,6 +77,7 @@ void PlatformModules::Init()
     if (gData.console) {
         RegisterPlatformModuleCommands(*gData.console);
         RegisterInputCommands(*gData.console);
+        RegisterDisplayModeCommands(*gData.console);
     }
 }
 

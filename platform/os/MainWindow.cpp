@@ -47,7 +47,7 @@ const char* MainWindow::ShortAppName(const char* name)
 
 bool MainWindow::CreateMainWindow(WinGlobals& globals)
 {
-    if (!host::SdlWindow::DisplayAvailable())
+    if (!host::SdlWindow::DisplayAvailable() || gData.FindArgument("-Headless"))
         return true;
     auto window = std::make_unique<host::SdlWindow>();
     host::WindowSpec request;

@@ -21,7 +21,7 @@ public:
     static const char* ShortAppName() { return ShortAppName(AppName()); }
     static const char* WindowTitle();
     /// Creates the window, hidden until ApplyWindowMode gives it its size (the device's role); does
-    /// nothing without a display. False after the fatal box "Failed to create the window" in the
+    /// nothing without a display or with "-Headless" (the run is then headless on any machine). False after the fatal box "Failed to create the window" in the
     /// user's language.
     static bool CreateMainWindow(WinGlobals& globals);
     /// Sizes and shows the window: the options' "VideoResolution" (width in the low 16 bits, height

@@ -1,5 +1,6 @@
 #include "platform/os/PlatformMessageBox.h"
 
+#include "engine/kernel/Globals.h"
 #include "platform/host/window/SdlMessageBox.h"
 
 #include <cstdio>
@@ -31,7 +32,8 @@ int PlatformMessageBox(uint32_t style, const char* caption, const char* text)
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    if (host::SdlMessageBox::Show(KindOfStyle(style), caption, line.c_str()))
+    // A run told to be headless shows no box on the display it may have.
+    if (!gData.FindArgument("-Headless") && host::SdlMessageBox::Show(KindOfStyle(style), caption, line.c_str()))
         return kButtonOk;
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", line.c_str());
     std::fflush(stderr);

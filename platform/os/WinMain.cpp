@@ -57,7 +57,7 @@ int RunEngine(WinGlobals& globals, const ProgramHooks& hooks)
 
 // Every switch that some part of the program looks for; the engine compares them exactly.
 constexpr const char* kKnownSwitches[] = {"-L", "-W", "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav",
-                                          "-I", "-E"};
+                                          "-I", "-E", "-Headless"};
 
 // The start-up says which words of its command line it ignores: a mistyped switch would otherwise
 // leave the game in a mode nobody asked for without a word.

@@ -37,7 +37,7 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
 int InitApplication(WinGlobals& globals, const char* commandLine, const char* programPath, const ProgramHooks& hooks);
 
 /// The command-line words after the program's name that are no switch of the program ("-L", "-W",
-/// "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav", "-I", "-E"), in their order.
+/// "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav", "-I", "-E", "-Headless"), in their order.
 std::vector<std::string> UnknownSwitches(int argc, const char* const* argv);
 
 /// The command line as one text, each word that holds a blank or a tab in double quotes.

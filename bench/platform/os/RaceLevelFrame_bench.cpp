@@ -1,8 +1,9 @@
 // One frame of the headless race on the race level, the whole program in this process as the
-// game's entry starts it with "-NullRender": a copy of the sample data plays the race level, its
-// races are generated once, and the one starting nearest to the level's road circuits is started as
-// "RaceRun.tsc" starts it (fixed steps, the autopilot on player 0's vehicle), with eight AI drivers
-// and the road traffic switched on. Each
+// game's entry starts it with "-NullRender": a copy of the sample data plays the race level, the
+// level's sample race joins its list as the headless run adds it (data/RaceLevelRace.tsc), and the
+// race starting nearest to the level's road circuits, that one, is started as the headless run
+// starts it (fixed steps, the autopilot on player 0's vehicle), with eight AI drivers and the road
+// traffic switched on. Each
 // frame runs the race state machine, the registry and the GPS, the AI drivers and their cars'
 // display updates, the autopilot, the traffic and the engine's null renderer; the counters give
 // each manager's milliseconds a frame, timed through the scheduler's update observer. Needs the
@@ -165,7 +166,10 @@ bool RaceFrameProgram()
     gData.console->ExecLine("BSource User.tsc");
     ++gData.frameCounter;
     RunFrames(kLoadFrames);
-    for (const char* line : {"UnPause", "SetFrame 2", "GenerateMissioN x", "RaceAutoPilot on"})
+    // The level's sample race joins its race list as the headless run adds it.
+    gData.console->ExecLine("SouRCe RaceLevelRace.tsc");
+    RunFrames(1);
+    for (const char* line : {"UnPause", "SetFrame 2", "RaceAutoPilot on"})
         gData.console->ExecLine(line);
     // The race whose start lies nearest to the road circuits of the level's north-east, so that
     // the traffic drives beside it, run with eight AI drivers whatever count the generator gave it.
@@ -225,7 +229,7 @@ bool RaceFrameProgram()
     return true;
 }
 
-// A copy of the sample data playing the race level, its start-up script ending without leaving;
+// A copy of the sample data loading the race level, its start-up script ending without leaving;
 // empty when the race level is not built.
 std::string MakeRaceLevelCopy(const std::filesystem::path& root)
 {
@@ -246,7 +250,10 @@ std::string MakeRaceLevelCopy(const std::filesystem::path& root)
         std::ofstream(data / file, std::ios::binary | std::ios::trunc) << body;
         return true;
     };
-    if (!replace("Game.tsc", "PlayLevel SAMPLE P_BUGGY", "PlayLevel RACE P_BUGGY") || !replace("User.tsc", "eXit", ""))
+    // The display mode's scripts only load the level: the frames below run the race.
+    for (const char* script : {"PlayWindow.tsc", "PlayHeadless.tsc"})
+        std::ofstream(data / script, std::ios::binary | std::ios::trunc) << "PlayLevel RACE P_BUGGY\n";
+    if (!replace("User.tsc", "eXit", ""))
         return {};
     return data.string();
 }

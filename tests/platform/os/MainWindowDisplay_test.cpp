@@ -7,6 +7,7 @@
 #include "platform/os/WinGlobals.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/TempFolder.h"
 
@@ -139,7 +140,7 @@ TEST(MainWindowDisplay, TheGameRunsTheSampleDataInAWindow)
     game.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     if (const char* leakOptions = std::getenv("LSAN_OPTIONS"))
         game.environment.push_back(std::string("LSAN_OPTIONS=") + leakOptions);
-    game.folder = RIDGE_SAMPLE_DATA;
+    game.folder = CopySampleData(RIDGE_SAMPLE_DATA, folder.Path());
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 }

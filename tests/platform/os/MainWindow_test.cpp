@@ -1,15 +1,19 @@
 #include "platform/os/MainWindow.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/scene/ConsoleInterp_Z.h"
+#include "platform/os/DisplayModeCommands.h"
 #include "platform/os/WinGlobals.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(MainWindow, ResolutionComesFromTheOptionsThenTheStoreThenTheDefault)
 {
@@ -68,4 +72,59 @@ TEST(MainWindow, NamesAndHeadlessCreation)
     EXPECT_TRUE(MainWindow::CreateMainWindow(globals));
     EXPECT_FALSE(globals.window);
     MainWindow::ApplyWindowMode(globals);
+}
+
+TEST(MainWindow, TheHeadlessSwitchLeavesTheWindowClosedOnADisplay)
+{
+    // SDL's dummy video driver stands for a display; the null renderer needs no OpenGL of it.
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless);
+        gData.ParseCommandLine(headless ? "-NullRender -Headless" : "-NullRender");
+        WinGlobals globals;
+        EXPECT_TRUE(MainWindow::CreateMainWindow(globals));
+        EXPECT_EQ(globals.window != nullptr, !headless);
+    }
+    gData.ParseCommandLine("");
+}
+
+namespace {
+
+std::vector<std::string> gScriptsRead;
+
+bool RecordScriptName(const char* name, std::string& text)
+{
+    gScriptsRead.emplace_back(name);
+    text = "Help %1\n";
+    return true;
+}
+
+} // namespace
+
+TEST(MainWindow, SourceByDisplayRunsTheWindowsScriptOrTheHeadlessOne)
+{
+    TestConsole console;
+    TestClassManager classes;
+    classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", [] { return static_cast<BaseObject_Z*>(new ConsoleInterp_Z()); });
+    ConsoleInterp_Z::SetScriptReader(&RecordScriptName);
+    RegisterDisplayModeCommands(*console);
+    gScriptsRead.clear();
+
+    ASSERT_FALSE(gWinGlobals.window);
+    EXPECT_TRUE(console.Run("SourceByDisplay Window.tsc Headless.tsc 7"));
+    // A window, never opened, is enough for the command to tell the modes apart.
+    gWinGlobals.window = std::make_unique<host::SdlWindow>();
+    EXPECT_TRUE(console.Run("SourceByDisplay Window.tsc Headless.tsc"));
+    gWinGlobals.window.reset();
+    EXPECT_EQ(gScriptsRead, (std::vector<std::string>{"Headless.tsc", "Window.tsc"}));
+    EXPECT_STREQ(GetConsoleInterp().GetScriptData(), "Help %1\n");
+    for (const char* line : {"SourceByDisplay", "SourceByDisplay Window.tsc"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(console.Run(line));
+    }
+    EXPECT_EQ(gScriptsRead.size(), 2u);
+
+    ReleaseConsoleInterp();
+    ConsoleInterp_Z::SetScriptReader(nullptr);
+    classes.DeleteAll();
 }

@@ -5,6 +5,8 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/support/SampleDataCopy.h"
 #include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
@@ -72,11 +74,11 @@ class ProgramEntryTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareGame(game, folder); }
     std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
-    // A copy of the sample data root in the test's folder, which the game then runs; its path.
+    // A copy of the sample data root in the test's folder, which the game then runs on the sample
+    // level; its path.
     std::string UseSampleCopy()
     {
-        const std::string data = folder / "data";
-        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        const std::string data = CopySampleData(RIDGE_SAMPLE_DATA, folder.Path());
         game.folder = data;
         return data;
     }
@@ -120,8 +122,7 @@ protected:
         const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
         if (program != nullptr && *program != '\0')
             shared->game.program = program;
-        const std::string data = shared->folder / "data";
-        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        const std::string data = CopySampleData(RIDGE_SAMPLE_DATA, shared->folder.Path(), "RACE");
         shared->game.folder = data;
         const auto replace = [&](const char* file, const std::string& from, const std::string& to) {
             std::string text = TempFolder::Read(data + "/" + file);
@@ -132,8 +133,7 @@ protected:
             return true;
         };
         // During the race, a game log a few frames after its start.
-        shared->prepared = replace("Game.tsc", "PlayLevel SAMPLE P_BUGGY", "PlayLevel RACE P_BUGGY")
-                           && replace("User.tsc", "eXit", "")
+        shared->prepared = replace("User.tsc", "eXit", "")
                            && replace("RaceRun.tsc", "WaitRaceEnd 20000", "Help\nHelp\nHelp\nWriteGameLog race.txt\nWaitRaceEnd 1000");
         if (!shared->prepared)
             return;
@@ -172,6 +172,50 @@ protected:
     static inline std::unique_ptr<Run> shared;
 };
 
+// The game's first command without a display: the sample data root as it is, run with "-Headless"
+// (which the test's missing display makes no difference to) and nothing piped in. Its start-up
+// script runs the race level's sample race to its end with player 0 on the autopilot, drawing on
+// the GL driver, and leaves captures, the race trace and the frame times in the output folder. The
+// race level is built by the optimised tree only, so the tests skip without it; as the race
+// level's tests, the run is of the game named by RIDGE_RACE_LEVEL_PROGRAM when set.
+class HeadlessRaceRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
+            return;
+        shared = std::make_unique<Run>();
+        PrepareGame(shared->game, shared->folder);
+        const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
+        if (program != nullptr && *program != '\0')
+            shared->game.program = program;
+        const std::string data = shared->folder / "data";
+        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        shared->game.folder = data;
+        shared->game.arguments = {"-Headless"};
+        shared->started = shared->game.Run();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+    void SetUp() override
+    {
+        if (!shared)
+            GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
+        ASSERT_TRUE(shared->started);
+        EXPECT_EQ(shared->game.exitCode, kExitNormal) << shared->game.err;
+    }
+    static std::string Output(const std::string& name)
+    {
+        return TempFolder::Read(shared->folder / ("home/.local/share/ridgerun/" + name));
+    }
+
+    struct Run {
+        TempFolder folder;
+        ChildProcess game;
+        bool started = false;
+    };
+    static inline std::unique_ptr<Run> shared;
+};
+
 // One run of the sample data on the GL driver, from its start-up script to its exit, with the lines
 // that capture the level piped in: the tests that read the level's picture share it.
 class SampleLevelRunTest : public ProgramEntryTest {
@@ -181,8 +225,7 @@ protected:
         shared = std::make_unique<SharedRun>();
         PrepareGame(shared->game, shared->folder);
         // A copy of the sample data root, which takes the script of the rider's two captures.
-        const std::string data = shared->folder / "data";
-        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        const std::string data = CopySampleData(RIDGE_SAMPLE_DATA, shared->folder.Path());
         shared->game.folder = data;
         // Piped lines all run in one frame: the script lets a second of game time pass between the
         // rider's two captures (4 nominal steps a frame), once the start of the world's pause is
@@ -291,7 +334,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldLoadsTheGeneratedWorldItNames)
     ASSERT_TRUE(std::filesystem::exists(data + "/SampleGenWorld.DPC")) << "built with the data root";
 
     // A big file that cannot be read, and a world payload that is refused, say so in the log.
-    game.folder = data;
+    UseSampleCopy();
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -1085,6 +1128,68 @@ TEST_F(RaceLevelRunTest, ThePlayersVehicleStandsOnTheGeneratedTerrain)
     }
 }
 
+TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDoneThenTheGameExits)
+{
+    // The trace's last block ranks the player and the race's eight AI drivers once the race has
+    // ended (won or lost); the player has a finish time.
+    const std::string trace = Output("race.csv");
+    ASSERT_EQ(trace.rfind("race,", 0), 0u) << trace.substr(0, 200);
+    EXPECT_NE(trace.find(",1,0\n"), std::string::npos) << "an A-to-B race: " << trace.substr(0, 200);
+    const size_t ranking = trace.rfind("\nranking,");
+    ASSERT_NE(ranking, std::string::npos) << trace.substr(trace.size() > 2000 ? trace.size() - 2000 : 0);
+    std::vector<std::string> rows;
+    std::istringstream lines(trace.substr(ranking + 1));
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 11u) << trace.substr(ranking);
+    EXPECT_TRUE(rows[0] == "ranking,6" || rows[0] == "ranking,7") << rows[0];
+    int players = 0;
+    for (size_t i = 2; i < rows.size(); ++i) {
+        const bool player = rows[i].find(",0,root,0,") != std::string::npos;
+        players += player ? 1 : 0;
+        if (player)
+            EXPECT_EQ(rows[i].find("not finished"), std::string::npos) << rows[i];
+    }
+    EXPECT_EQ(players, 1) << trace.substr(ranking);
+}
+
+TEST_F(HeadlessRaceRunTest, TheRunWritesItsFrameTimesSummary)
+{
+    const std::string line = Output("frametimes.txt");
+    unsigned frames = 0;
+    double figures[4] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), "frames %u simulation median %lf p99 %lf drawing median %lf p99 %lf\n", &frames,
+                          &figures[0], &figures[1], &figures[2], &figures[3]),
+              5)
+        << line;
+    EXPECT_GT(frames, 600u) << "the race's frames, four captures apart";
+    EXPECT_LE(figures[0], figures[1]);
+    EXPECT_LE(figures[2], figures[3]);
+    EXPECT_GT(figures[2], 0.0) << "the GL driver draws";
+}
+
+TEST_F(HeadlessRaceRunTest, TheCapturesAlongTheRacePassThePictureCheck)
+{
+    // The six numbered captures, 150 frames (5 s) apart from the race's start on: each fewer than
+    // 5% saturated and fewer than 10% pure black pixels, its top third brighter than 0.15 and
+    // bluer than its bottom third; each differs from the next in at least 10% of its pixels.
+    std::vector<TgaPicture> pictures;
+    for (int number = 1; number <= 6; ++number) {
+        const std::string name = "KIVRA_00" + std::to_string(number) + ".TGA";
+        pictures.push_back(TgaPicture::Read(Output(name)));
+        SCOPED_TRACE(name);
+        ASSERT_EQ(pictures.back().width, 800);
+        ASSERT_EQ(pictures.back().height, 600);
+        const PictureFigures figures = MeasurePicture(pictures.back());
+        EXPECT_LT(figures.saturated, 0.05);
+        EXPECT_LT(figures.black, 0.10);
+        EXPECT_GT(figures.top.Brightness(), 0.15);
+        EXPECT_GT(figures.top.Blueness(), figures.bottom.Blueness());
+    }
+    for (size_t i = 0; i + 1 < pictures.size(); ++i)
+        EXPECT_GE(ChangedShare(pictures[i], pictures[i + 1]), 0.10) << "captures " << i + 1 << " and " << i + 2;
+}
+
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
 {
     // The level's missions script adds the sample race to the race list; the sample piece's hub
@@ -1119,7 +1224,7 @@ TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRac
 
 TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneWithItsStripsAndOverlay)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
     game.inputText = "LoadRTC SampleWorld SAMPLE\nPlayRTC SampleWorld DB:>SAMPLE_RTC.TRTC\n"
                      "SouRCe SampleRtcFrames.tsc rtc.txt\n";
@@ -1474,7 +1579,7 @@ TEST_F(ProgramEntryTest, APipedTouchListShowsTheTriggerVolumeAtThePlayersStart)
     // The sample world starts player 1 at its "Plot1" node, inside the trigger volume's box and the
     // weather event volume's around it; the car's "COLLECT" sphere puts both volumes in the car's
     // touch list, the two lines after the car's. The line runs once the level is on screen.
-    game.folder = RIDGE_SAMPLE_DATA;
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
     game.inputText = "PrintTouchLists\n";
     ASSERT_TRUE(game.Run());
@@ -2044,7 +2149,7 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCo
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSkinsPalettePacketsAndBatchRecords)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
     game.inputText = "WriteRenderLog skin.txt\neXit\n";
     ASSERT_TRUE(game.Run());
@@ -2059,7 +2164,7 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSkinsPalettePacketsAndBatchRecor
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
     game.inputText = "WriteRenderLog meshes.txt\nWriteRenderLog lod.txt\neXit\n";
     ASSERT_TRUE(game.Run());
@@ -2322,7 +2427,7 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTh
 
 TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
     game.inputText = "WritePoolLog pools.txt\neXit\n";
     ASSERT_TRUE(game.Run());
@@ -2676,7 +2781,7 @@ TEST_F(ProgramEntryTest, TheStartUpLogNamesTheRendererAndItsBackEnd)
 
 TEST_F(ProgramEntryTest, TheGeneratedWorldsMapShowsTheGroundPaletteNotOneBareColour)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
     // One camera request's square of the world (960 units): each request generates the ground there.
     game.inputText = "SaveGenWorldMap 64 64\n";
