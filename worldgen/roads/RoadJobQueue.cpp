@@ -99,11 +99,14 @@ uint32_t RoadJobQueue::WorkerLoop(void* self)
 {
     const auto& worker = *static_cast<Worker*>(self);
     RoadJobQueue& queue = *worker.queue;
-    if (queue.stopFlag.load())
-        return 0;
-    if (!queue.ServeOne(worker.parameter))
-        queue.WaitForWork();
-    return queue.stopFlag.load() ? 0u : 1u;
+    // The worker stays in this call until it is stopped: the thread wrapper gives up the time
+    // slice between two calls, which on a busy machine can keep the worker off its core for a
+    // whole turn of the scheduler between two jobs, thousands of times in a generation.
+    while (!queue.stopFlag.load()) {
+        if (!queue.ServeOne(worker.parameter))
+            queue.WaitForWork();
+    }
+    return 0;
 }
 
 bool RoadJobQueue::ServeOne(void* workerParameter)

@@ -13,8 +13,10 @@
 namespace {
 
 /// Region jobs kept queued beyond one per worker: a worker that ends a job takes the next at once
-/// instead of sleeping until the driver, woken by that end, has chosen one.
-constexpr int32_t kRegionJobsAhead = 3;
+/// instead of sleeping until the driver, woken by that end, has chosen one. Most region jobs take
+/// a few milliseconds, and on a busy machine the driver can wait that long for its turn on a core:
+/// a short queue then runs dry while it waits.
+constexpr int32_t kRegionJobsAhead = 12;
 
 enum class PassJobKind : uint8_t { Command, Region, Border, Trails };
 
