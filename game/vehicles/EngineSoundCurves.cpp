@@ -84,3 +84,8 @@ float EngineSoundCurveAt(const float (&curve)[EngineSoundCurve::kPoints], float 
     const float f = (x - 0.01f * static_cast<float>(k)) * 100.0f;
     return (1.0f - f) * curve[k] + f * curve[k + 1];
 }
+
+float EngineSoundSpeedFactor(float speed)
+{
+    return std::max(0.75f, 1.0f - std::min(speed / 35.0f, 1.0f));
+}

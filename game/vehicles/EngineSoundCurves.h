@@ -21,3 +21,6 @@ float MapEngineSoundSpeed(const float* params, float x);
 /// The curve at x by linear interpolation between its points; x below 0.01 extrapolates from the
 /// first two, x from 0.99 on reads the last point.
 float EngineSoundCurveAt(const float (&curve)[EngineSoundCurve::kPoints], float x);
+/// The engine volume factor at a vehicle speed (units per second): 1 at rest, falling as 1 - speed
+/// / 35 to its floor of 0.75, which it reaches at 8.75 and keeps above.
+float EngineSoundSpeedFactor(float speed);

@@ -2,7 +2,6 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "game/agents/Game_SoundMgr.h"
@@ -58,7 +57,7 @@ void MVehicle_G::UpdateEngineSound(float dt, float level)
     const float x = MapEngineSpeed(engineRpmNorm);
     const int32_t k = std::clamp(static_cast<int32_t>(std::floor(x * 100.0f)), 0, kCurvePoints - 1);
     if (GetDynMove() != nullptr)
-        level *= std::max(0.75f, 1.0f - std::min(velocity.Length() / 35.0f, 1.0f));
+        level *= EngineSoundSpeedFactor(velocity.Length());
     SoundChannel& idle = soundChannels[0];
     idle.targetVolume = std::clamp(level * engineCurves[0].volume[k], 0.0f, 1.0f);
     idle.pitch = EngineCurveAt(engineCurves[0].pitch, x);

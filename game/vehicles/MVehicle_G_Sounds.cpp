@@ -34,7 +34,7 @@ constexpr ChannelMapRow kChannelMap[] = {
     {7, 11, 9, -1.0f, -1.0f},     // engine layers 1..5 on-load
     {12, 28, 14, 1.0f, 1.0f},     // drifts
     {29, 62, 32, 1.0f, 2.0f},     // rolling, water, wind, engine whine
-    {63, 72, 66, 10.0f, 3.0f},    // impacts and splash
+    {63, 72, 66, 10.0f, 3.0f},    // impacts and splash; sound 74 (channel 71) has no rule that plays it
     {73, 78, 84, 10.0f, 0.0f},    // suspension knock of each wheel
     {79, 79, 90, 100.0f, 0.5f},   // all-suspension knock
     {80, 83, 94, -1.0f, -1.0f},   // backfire bangs

@@ -1,6 +1,7 @@
 #include "platform/os/InputCommands.h"
 
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
@@ -69,6 +70,22 @@ bool CmdWaitFrames()
     return true;
 }
 
+// "ChooseMenuItem id": chooses the debug menu's item of that command id, as a click on it would.
+// Test support, so that a piped run can flip the developers' switches of the menu.
+bool CmdChooseMenuItem()
+{
+    Console_Z& con = *gData.console;
+    auto* menu = dynamic_cast<DebugMenuTree*>(con.GetMenu());
+    if (con.WordCount() != 2 || !con.IsNumber(1) || menu == nullptr)
+        return false;
+    const float id = std::trunc(con.Value(1));
+    if (!(id >= 0.0f && id <= 1e9f) || !menu->Choose(static_cast<int32_t>(id))) {
+        LogF(kLogChannel, 0, ">? ChooseMenuItem: no menu item %s", con.Word(1));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void RegisterInputCommands(Console_Z& console)
@@ -76,4 +93,5 @@ void RegisterInputCommands(Console_Z& console)
     console.RegisterCommand("InputState", &console, &CmdInputState);
     console.RegisterCommand("PushKey", &console, &CmdPushKey);
     console.RegisterCommand("WaitFrames", &console, &CmdWaitFrames);
+    console.RegisterCommand("ChooseMenuItem", &console, &CmdChooseMenuItem);
 }

@@ -1,6 +1,7 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "game/agents/Game_SoundMgr.h"
@@ -21,6 +22,7 @@ class SoundBenchVehicle {
 public:
     SoundBenchVehicle()
     {
+        gData.matrixBuffer1 = &nodePool;
         gData.classManager = &classes;
         gData.soundManager = &sounds;
         classes.Init();
@@ -60,10 +62,12 @@ public:
         body->SetObject(nullptr);
         gData.soundManager = nullptr;
         gData.classManager = nullptr;
+        gData.matrixBuffer1 = nullptr;
     }
     SoundBenchVehicle(const SoundBenchVehicle&) = delete;
     SoundBenchVehicle& operator=(const SoundBenchVehicle&) = delete;
 
+    Mat4x4Buffer_Z nodePool;
     ClassManager_Z classes;
     RecordingSoundManager sounds;
     Game_SoundMgr mixer;

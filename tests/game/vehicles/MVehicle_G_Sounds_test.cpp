@@ -1,11 +1,15 @@
 #include "game/vehicles/MVehicle_G.h"
 
+#include "engine/render/Renderer_Z.h"
 #include "tests/game/vehicles/VehicleSoundFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +130,13 @@ TEST_F(EngineSoundTest, TheEngineSpeedResponseAndTheCurveLookupFollowTheirShapes
                                                {0.995f, 99.0f}, {1.5f, 99.0f}, {-0.01f, -1.0f}};
     for (const auto& [x, expected] : lookups)
         EXPECT_NEAR(MVehicle_G::EngineCurveAt(ramp, x), expected, 1e-3f) << x;
+}
+
+TEST(EngineSoundSpeed, TheEngineVolumeFallsWithSpeedToItsFloorOfThreeQuarters)
+{
+    const std::pair<float, float> cases[] = {{0.0f, 1.0f}, {3.5f, 0.9f}, {8.75f, 0.75f}, {26.25f, 0.75f}, {40.0f, 0.75f}};
+    for (const auto& [speed, factor] : cases)
+        EXPECT_NEAR(EngineSoundSpeedFactor(speed), factor, 1e-6f) << speed;
 }
 
 TEST_F(EngineSoundTest, AtTheBottomOfTheRangeOnlyTheIdleLayerSoundsAndOthersHearItAtFourFifths)
@@ -312,6 +323,102 @@ TEST_F(BackfireTest, AStepOfNoTimeKeepsTheLastEngineAcceleration)
     vehicle.UpdateBackfire(0.0f, 1.0f);
     EXPECT_FLOAT_EQ(vehicle.engineAccel, -4000.0f);
     EXPECT_EQ(vehicle.prevEngineSpeed, 9000.0f);
+}
+
+} // namespace
+
+namespace {
+
+/// Writes down the screen shapes drawn: strings with their place and colour, rectangles, lines.
+class ScreenRecorder : public Renderer_Z {
+public:
+    struct Text {
+        std::string text;
+        Vec2f at;
+        Float4 colour;
+    };
+    struct Line {
+        Vec2f from;
+        Vec2f to;
+        Float4 colour;
+    };
+    void DrawString(const Vec2f& position, const char* text, const Float4& colour, float, float, int32_t) override
+    {
+        texts.push_back({text, position, colour});
+    }
+    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f&, const Vec2f&, const Float4&,
+                    const Float4&, float, int32_t) override
+    {
+        rects.emplace_back(topLeft, bottomRight);
+    }
+    void DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float) override
+    {
+        lines.push_back({from, to, colour});
+    }
+    const Text* Find(const std::string& text) const
+    {
+        for (const Text& t : texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    }
+    std::vector<Text> texts;
+    std::vector<std::pair<Vec2f, Vec2f>> rects;
+    std::vector<Line> lines;
+};
+
+TEST_F(EngineSoundTest, TheDebugDisplayShowsTheBarsTheChannelsTheCurvesAndTheMarkers)
+{
+    ScreenRecorder screen;
+    screen.Init(1000, 500);
+    vehicle.engineSpeed = 4000.0f;
+    vehicle.UpdateSounds(0.05f);
+    vehicle.DrawSoundDebug(screen);
+    struct Label {
+        const char* text;
+        float x;
+        float y;
+    };
+    // Labels stand under their bars (0.08 of the height tall).
+    for (const Label& l : {Label{"LOAD", 10.0f, 300.0f}, Label{"RPM", 40.0f, 300.0f}, Label{"BRK", 40.0f, 225.0f},
+                           Label{"12", 100.0f, 5.0f}, Label{"13", 122.0f, 5.0f}, Label{"0", 100.0f, 300.0f},
+                           Label{"7", 122.0f, 350.0f}, Label{"80", 800.0f, 275.0f}, Label{"95", 954.0f, 140.0f}}) {
+        const ScreenRecorder::Text* text = screen.Find(l.text);
+        ASSERT_NE(text, nullptr) << l.text;
+        EXPECT_NEAR(text->at.x, l.x, 0.5f) << l.text;
+        EXPECT_NEAR(text->at.y, l.y + 40.0f + 2.0f, 0.5f) << l.text;
+    }
+    // The bangs are picked with the restart flag, the slides without.
+    EXPECT_EQ(screen.Find("80")->colour, (Float4{1.0f, 0.2f, 0.2f, 1.0f}));
+    EXPECT_EQ(screen.Find("12")->colour, (Float4{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(screen.Find("73"), nullptr) << "an unarmed channel has no sample and no label";
+    EXPECT_EQ(screen.Find("6"), nullptr);
+    // The idle layer's curves in dark red, the markers from the bottom to a fifth of the height.
+    int idleSegments = 0;
+    int markers = 0;
+    for (const ScreenRecorder::Line& line : screen.lines) {
+        idleSegments += line.colour == Float4{0.5f, 0.0f, 0.0f, 1.0f} && line.from.y != 500.0f ? 1 : 0;
+        markers += line.from.x == line.to.x && line.from.y == 500.0f && line.to.y == 100.0f ? 1 : 0;
+    }
+    EXPECT_EQ(idleSegments, 2 * 14) << "a volume and a pitch segment for each idle point after the first";
+    EXPECT_EQ(markers, 3);
+}
+
+TEST_F(EngineSoundTest, AChannelsBarsNeedABankAndWithoutASampleShowOneFullBar)
+{
+    ScreenRecorder screen;
+    screen.Init(1000, 500);
+    SoundChannel channel;
+    channel.DrawDebug(screen, 4, 0.1f, 0.1f);
+    EXPECT_TRUE(screen.rects.empty());
+    channel.soundIndex = 99;
+    channel.SelectSound(sounds, vehicle.GetSoundBankObject(), false);
+    ASSERT_FALSE(channel.sample);
+    channel.DrawDebug(screen, 4, 0.1f, 0.1f);
+    EXPECT_TRUE(screen.texts.empty());
+    ASSERT_EQ(screen.rects.size(), 2u) << "the frame and a full bar";
+    EXPECT_FLOAT_EQ(screen.rects[1].first.y, 50.0f);
+    EXPECT_FLOAT_EQ(screen.rects[1].second.y, 90.0f);
 }
 
 } // namespace

@@ -2980,11 +2980,17 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     folder.Write("data/User.tsc", script);
     folder.Write("data/Throttle.txt", "at 0 accel 0\nat 2 accel 1\n");
     game.arguments = {"-NullRender", "-SoundWav"};
-    game.inputText = "CameraCommand 0 9\nUnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 135 player\nSetFrame 6\n"
-                     "VehicleScript 0 Throttle.txt\nWaitFrames 60\neXit\n";
+    // The sound file goes to the user's cache folder, here the test's own.
+    for (std::string& variable : game.environment)
+        if (variable.rfind("XDG_CACHE_HOME=", 0) == 0)
+            variable = "XDG_CACHE_HOME=" + (folder / "cache");
+    // The level's own vehicle is the first listed, the spawned buggy the second; facing away from
+    // it, the buggy's chase camera leaves it behind and beyond the near-sound distance.
+    game.inputText = "UnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 315 player\nCameraCommand 0 12 snap 1\n"
+                     "SetFrame 6\nVehicleScript 1 Throttle.txt\nWaitFrames 60\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    const std::string bytes = TempFolder::Read(folder / "home/.cache/ridgerun/sound.wav");
+    const std::string bytes = TempFolder::Read(folder / "cache/ridgerun/sound.wav");
     WavFileContent wav;
     std::string error;
     ASSERT_TRUE(ReadWavFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav, error)) << error;
@@ -2993,7 +2999,8 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     ASSERT_GE(frames, start + 3u * wav.sampleRate) << "three seconds of sound at least";
     const float idle = DominantFrequency(wav, start);
     const float revving = DominantFrequency(wav, frames - wav.sampleRate);
-    // The idle layer's tone is 90 Hz; the throttle takes the engine up through its layers.
-    EXPECT_NEAR(idle, 90.0f, 12.0f);
-    EXPECT_GT(revving, idle + 60.0f) << "idle " << idle << " Hz, revving " << revving << " Hz";
+    // The engine starts at 1000 rpm and idles down toward 800, where the idle layer's tone is 90 Hz;
+    // with the throttle open it runs up through the layers (3600 rpm sounds near 400 Hz).
+    EXPECT_LT(idle, 160.0f);
+    EXPECT_GT(revving, 300.0f) << "idle " << idle << " Hz, revving " << revving << " Hz";
 }

@@ -162,6 +162,22 @@ TEST_F(WinConsoleTest, LinesAfterWaitFramesRunOnceTheFramesHavePassed)
     EXPECT_TRUE(console.InputEnded());
 }
 
+TEST_F(WinConsoleTest, ChooseMenuItemChoosesTheDebugMenusItemOfThatId)
+{
+    WinConsole_Z console("", ends[0], output);
+    ScopedSlot<Console_Z> slot(gData.console, &console);
+    ASSERT_TRUE(console.Open());
+    console.Init();
+    RegisterInputCommands(console);
+    bool chosen = false;
+    console.GetMenu()->AddCheck("Probe", 51234, [&chosen] { chosen = true; }, {});
+    EXPECT_TRUE(console.ExecLine("ChooseMenuItem 51234"));
+    EXPECT_TRUE(chosen);
+    for (const char* line : {"ChooseMenuItem 51235", "ChooseMenuItem", "ChooseMenuItem x"})
+        EXPECT_FALSE(console.ExecLine(line)) << line;
+    EXPECT_NE(ReadStream(output).find(">? ChooseMenuItem: no menu item 51235\n"), std::string::npos);
+}
+
 TEST_F(WinConsoleTest, ATypedLineThatFailsGetsOneLineSayingWhy)
 {
     WinConsole_Z console("", ends[0], output);
