@@ -2,6 +2,7 @@
 
 #include "game/player/Enemies_G.h"
 #include "game/vehicles/PilotLimbs.h"
+#include "game/module/GameDiscoveryServices.h"
 #include "game/module/GameRaceServices.h"
 #include "game/module/GameRaceStatusHost.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
@@ -137,6 +138,7 @@ ScriptManager_G::ScriptManager_G()
     : raceOfferHost(std::make_unique<GameRaceOfferHost>(*this)),
       raceStatusHost(std::make_unique<GameRaceStatusHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
 {
+    discoveryServices = std::make_unique<GameDiscoveryServices>(*this);
 }
 
 ScriptManager_G::~ScriptManager_G()
