@@ -906,8 +906,16 @@ TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
     // none of them).
     const std::string base = TempFolder::Read(output + "base.txt");
     EXPECT_GT(static_cast<size_t>(std::count(base.begin(), base.end(), '\n')), missions / 2) << base.substr(0, 400);
-    EXPECT_EQ(TempFolder::Read(output + "poi.txt"),
-              "{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 0.000000 -150.000000 }\n}\n}\n");
+    // The sample world's five points by kind, standing on the ground (the discovery points' rebuild
+    // takes their heights from the terrain).
+    const std::string poi = TempFolder::Read(output + "poi.txt");
+    ASSERT_EQ(poi.rfind("{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 ", 0), 0u) << poi;
+    size_t kindAt = 0;
+    for (const char* kind : {"{ type 1 }", "{ type 2 }", "{ type 3 }", "{ type 4 }", "{ type 5 }"}) {
+        kindAt = poi.find(kind, kindAt);
+        ASSERT_NE(kindAt, std::string::npos) << kind << poi;
+    }
+    EXPECT_NE(poi.find(" -150.000000 }\n"), std::string::npos) << poi;
     // The race's trace ends with its ranking: the player and the race's AI drivers.
     const std::string trace = TempFolder::Read(output + "race.csv");
     const size_t ranking = trace.rfind("\nranking,");
