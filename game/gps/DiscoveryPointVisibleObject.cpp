@@ -15,22 +15,22 @@
 
 namespace {
 
-using Point = GenWorldTerrain_Z::PointOfInterest;
+using PointRecord = GenWorldTerrain_Z::PointOfInterest;
 
-float HorizontalDistanceSq(const Vec3f& a, const Vec3f& b)
+float PointDistanceSq(const Vec3f& a, const Vec3f& b)
 {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
 
-Node_Z* InstanceNode(Handle_Z instance)
+Node_Z* PointInstanceNode(Handle_Z instance)
 {
     const auto* agent = dynamic_cast<const Agent_Z*>(instance.Get());
     return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
 }
 
-void QueueMessage(int32_t kind, int32_t value)
+void QueuePointMessage(int32_t kind, int32_t value)
 {
     if (MessagesHUD* hud = GetPlayerMessagesHUD())
         hud->QueueMessage({kind, value, 0.0f});
@@ -83,12 +83,12 @@ bool DiscoveryPointVisibleObject::Rebuild()
     GenWorldTerrain_Z* world = Services().World();
     if (world == nullptr)
         return false;
-    std::vector<Point>& points = world->PointsOfInterest();
-    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.kind < b.kind; });
+    std::vector<PointRecord>& points = world->PointsOfInterest();
+    std::stable_sort(points.begin(), points.end(), [](const PointRecord& a, const PointRecord& b) { return a.kind < b.kind; });
     std::vector<DiscoveryPointGrid::Position> positions;
     positions.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        Point& point = points[i];
+        PointRecord& point = points[i];
         point.position.y = world->GetAltitude(point.position);
         if (point.kind == kNone)
             point.kind = KindFromIndex(i);
@@ -118,12 +118,12 @@ void DiscoveryPointVisibleObject::Update(VisibleObjectMgr_G&, float dt)
     GenWorldTerrain_Z* world = s.World();
     if (world == nullptr || !s.HasMissionStatus())
         return;
-    std::vector<Point>& points = world->PointsOfInterest();
+    std::vector<PointRecord>& points = world->PointsOfInterest();
     for (int32_t index : grid->Query(player.x, player.z, kTouchQuery)) {
         if (index < 0 || static_cast<size_t>(index) >= points.size())
             continue;
-        Point& point = points[index];
-        if (HorizontalDistanceSq(point.position, player) >= kTouchSq || point.kind == kVehicleLivery)
+        PointRecord& point = points[index];
+        if (PointDistanceSq(point.position, player) >= kTouchSq || point.kind == kVehicleLivery)
             continue;
         int32_t messageKind = 0;
         int32_t messageValue = -1;
@@ -141,7 +141,7 @@ void DiscoveryPointVisibleObject::Update(VisibleObjectMgr_G&, float dt)
         point.visited = 1;
         // Without a messages page nothing is shown and nothing is saved.
         if (messageKind != 0 && GetPlayerMessagesHUD() != nullptr) {
-            QueueMessage(messageKind, messageValue);
+            QueuePointMessage(messageKind, messageValue);
             s.RunLine("SaveGameData");
         }
         return;
@@ -163,11 +163,11 @@ void DiscoveryPointVisibleObject::Collect(VisibleObjectMgr_G::VisibleEntryList& 
     GenWorldTerrain_Z* world = s.World();
     if (world == nullptr || !s.PlayerPosition(player))
         return;
-    std::vector<Point>& points = world->PointsOfInterest();
+    std::vector<PointRecord>& points = world->PointsOfInterest();
     for (int32_t index : grid->Query(player.x, player.z, radius)) {
         if (index < 0 || static_cast<size_t>(index) >= points.size())
             continue;
-        Point& point = points[index];
+        PointRecord& point = points[index];
         const uint32_t key = (static_cast<uint32_t>(index) & 0x0FFFFFFFu) | kTag;
         VisibleObjectMgr_G::VisibleEntry& entry = *list.At(list.FindOrAdd(key, this)).entry;
         entry.kind = kKind;
@@ -176,18 +176,18 @@ void DiscoveryPointVisibleObject::Collect(VisibleObjectMgr_G::VisibleEntryList& 
         std::memcpy(entry.name, point.data, sizeof entry.name - 1);
         entry.name[sizeof entry.name - 1] = 0;
         entry.groundSnap = 1;
-        ShowPoint(entry, point, HorizontalDistanceSq(point.position, player));
+        ShowPoint(entry, point, PointDistanceSq(point.position, player));
     }
 }
 
-void DiscoveryPointVisibleObject::ShowPoint(VisibleObjectMgr_G::VisibleEntry& entry, Point& point, float distanceSq)
+void DiscoveryPointVisibleObject::ShowPoint(VisibleObjectMgr_G::VisibleEntry& entry, PointRecord& point, float distanceSq)
 {
     if (distanceSq > kShowSq)
         return;
     Game_Z* game = RegistryGame();
     auto spawn = [&](const char* name, bool collision, bool active) {
         if (entry.spawned == 0 && game != nullptr)
-            entry.SpawnInstance(*game, NameKey_Z(name), collision, active, false);
+            entry.SpawnInstance(*game, NameKeyOf(name), collision, active, false);
     };
     DiscoveryServices& s = Services();
     switch (point.kind) {
@@ -228,7 +228,7 @@ void DiscoveryPointVisibleObject::ShowPoint(VisibleObjectMgr_G::VisibleEntry& en
             }
             point.animationStarted = 1;
         }
-        if (Node_Z* node = InstanceNode(entry.instance))
+        if (Node_Z* node = PointInstanceNode(entry.instance))
             node->extraFactors[3] = VistaOpacity(std::sqrt(distanceSq));
         break;
     case kTruckRespawn:
@@ -252,7 +252,7 @@ bool DiscoveryPointVisibleObject::CollectLiveryOnContact(VisibleObjectMgr_G::Vis
         if (node.container != this || entry.source == nullptr || entry.spawned == 0 || !entry.IsInstanceLive() ||
             entry.instance != instance)
             continue;
-        auto& point = *const_cast<Point*>(static_cast<const Point*>(entry.source));
+        auto& point = *const_cast<PointRecord*>(static_cast<const PointRecord*>(entry.source));
         if (point.kind != kVehicleLivery)
             continue;
         if (point.visited != 0)
@@ -261,7 +261,7 @@ bool DiscoveryPointVisibleObject::CollectLiveryOnContact(VisibleObjectMgr_G::Vis
         DiscoveryServices& s = Services();
         const int32_t identifier = point.saveKey >= 0 ? s.CollectHubLivery(point.saveKey) : -1;
         if (identifier >= 0)
-            QueueMessage(s.IsRaceRunning() ? kLiveryRaceMessage : kLiveryMessage, identifier);
+            QueuePointMessage(s.IsRaceRunning() ? kLiveryRaceMessage : kLiveryMessage, identifier);
         // The taken livery is saved at once, as a vista is, so that it is not lost on exit.
         s.RunLine("SaveGameData");
         return true;

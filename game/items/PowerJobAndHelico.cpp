@@ -12,7 +12,7 @@
 
 namespace {
 
-Node_Z* OwnerNode(Handle_Z owner)
+Node_Z* ItemOwnerNode(Handle_Z owner)
 {
     const auto* agent = dynamic_cast<const Agent_Z*>(owner.Get());
     return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
@@ -55,7 +55,7 @@ bool IT_POWERJOBManipulator_G::DrawAt(float distance)
 
 void IT_POWERJOBManipulator_G::Update(float)
 {
-    Node_Z* node = OwnerNode(GetOwner());
+    Node_Z* node = ItemOwnerNode(GetOwner());
     if (node == nullptr)
         return;
     node->flags &= ~kNodeMoveFlag;
@@ -93,7 +93,7 @@ void IT_HelicoMove::Init()
 {
     LodMove_Z::Init();
     moveFlags &= ~kClearedMotion;
-    if (Node_Z* node = OwnerNode(GetOwner())) {
+    if (Node_Z* node = ItemOwnerNode(GetOwner())) {
         node->userFloat0 = kSoundNear;
         node->userFloat1 = kSoundFar;
     }

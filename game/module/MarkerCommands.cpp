@@ -437,6 +437,8 @@ bool CmdAddTypePointOfInterest()
         if (!EqualsIgnoringCase(con.Word(2), "NONE")) {
             point.hubNumber = MarkerRounded(3);
             point.number = point.hubNumber;
+            // The hub's vista entry that touching the point discovers.
+            point.saveKey = point.number;
         }
     } else {
         MessageBoxF(0, "AddTypePointOfInterest", "AddTypePointOfInterest inconnu %s", kind.c_str());
