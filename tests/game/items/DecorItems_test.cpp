@@ -343,7 +343,7 @@ TEST_F(DecorWorld, AHelicopterKeepsItsEngineSoundPlayingOnItsNode)
     EXPECT_FLOAT_EQ(node.userFloat0, IT_Helico::kSoundNear);
     EXPECT_FLOAT_EQ(node.userFloat1, IT_Helico::kSoundFar);
     EXPECT_EQ(helico.GetRunList(), RunList::Scheduled) << "it joins the active agents";
-    auto* move = dynamic_cast<IT_HelicoMove*>(helico.Move());
+    auto* move = dynamic_cast<IT_HelicoMove*>(helico.GetMove().Get());
     ASSERT_NE(move, nullptr) << "its own mover, no default one";
     EXPECT_FALSE(helico.IsSoundPlaying(IT_HelicoMove::kEngineSound));
     for (int frame = 0; frame < 3; ++frame) {
