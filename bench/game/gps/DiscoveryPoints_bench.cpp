@@ -2,7 +2,10 @@
 // asked once per plant as the decor fills a tile, and the container's frame (Update, then Collect
 // into the registry's list) with 500 points around the player.
 
+#include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "game/gps/DiscoveryPointVisibleObject.h"
+#include "tests/support/ScopedSlot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +39,8 @@ void AddPoints(GenWorldTerrain_Z& world, int count, float spacing)
 
 void BM_IsClearOfPoints2000Points(benchmark::State& state)
 {
+    Mat4x4Buffer_Z pool;
+    ScopedSlot<Mat4x4Buffer_Z> poolSlot{gData.matrixBuffer1, &pool};
     BenchServices services;
     AddPoints(services.world, 2000, 100.0f);
     DiscoveryPointVisibleObject points;
@@ -55,6 +60,8 @@ BENCHMARK(BM_IsClearOfPoints2000Points);
 
 void BM_DiscoveryFrame500Points(benchmark::State& state)
 {
+    Mat4x4Buffer_Z pool;
+    ScopedSlot<Mat4x4Buffer_Z> poolSlot{gData.matrixBuffer1, &pool};
     BenchServices services;
     // 500 points 20 units apart: all within reach of the player's cells, none within 4 m.
     AddPoints(services.world, 500, 20.0f);

@@ -1,6 +1,9 @@
 #include "game/gps/DiscoveryPointVisibleObject.h"
 
+#include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "game/items/ItemCareer.h"
+#include "tests/support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,9 @@ protected:
     std::vector<Point>& List() { return services.world.PointsOfInterest(); }
     void Frame() { points.Update(registry, 0.1f); }
 
+    // The world's nodes take their matrices from the pool.
+    Mat4x4Buffer_Z pool;
+    ScopedSlot<Mat4x4Buffer_Z> poolSlot{gData.matrixBuffer1, &pool};
     FakeDiscoveryServices services;
     DiscoveryPointVisibleObject points;
     VisibleObjectMgr_G registry;
