@@ -84,7 +84,8 @@ bool DiscoveryPointVisibleObject::Rebuild()
     if (world == nullptr)
         return false;
     std::vector<PointRecord>& points = world->PointsOfInterest();
-    std::stable_sort(points.begin(), points.end(), [](const PointRecord& a, const PointRecord& b) { return a.kind < b.kind; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const PointRecord& a, const PointRecord& b) { return a.kind < b.kind; });
     std::vector<DiscoveryPointGrid::Position> positions;
     positions.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
@@ -180,7 +181,8 @@ void DiscoveryPointVisibleObject::Collect(VisibleObjectMgr_G::VisibleEntryList& 
     }
 }
 
-void DiscoveryPointVisibleObject::ShowPoint(VisibleObjectMgr_G::VisibleEntry& entry, PointRecord& point, float distanceSq)
+void DiscoveryPointVisibleObject::ShowPoint(VisibleObjectMgr_G::VisibleEntry& entry, PointRecord& point,
+                                            float distanceSq)
 {
     if (distanceSq > kShowSq)
         return;

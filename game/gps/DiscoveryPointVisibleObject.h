@@ -65,7 +65,14 @@ public:
     static constexpr int32_t kLiveryRaceMessage = 4;
     static constexpr int32_t kLiveryMessage = 5;
 
-    enum PointKind : uint32_t { kNone = 0, kPilotLivery = 1, kVehicleLivery = 2, kVista = 3, kTruckRespawn = 4, kBarrel = 5 };
+    enum PointKind : uint32_t {
+        kNone = 0,
+        kPilotLivery = 1,
+        kVehicleLivery = 2,
+        kVista = 3,
+        kTruckRespawn = 4,
+        kBarrel = 5,
+    };
 
     DiscoveryPointVisibleObject();
     const char* Name() const override { return "DiscoveryPointVisibleObject"; }
@@ -101,7 +108,8 @@ public:
 
 private:
     DiscoveryServices& Services() { return services != nullptr ? *services : fallback; }
-    void ShowPoint(VisibleObjectMgr_G::VisibleEntry& entry, GenWorldTerrain_Z::PointOfInterest& point, float distanceSq);
+    void ShowPoint(VisibleObjectMgr_G::VisibleEntry& entry, GenWorldTerrain_Z::PointOfInterest& point,
+                   float distanceSq);
     Game_Z* RegistryGame() const;
 
     DiscoveryServices fallback;
