@@ -169,7 +169,17 @@ public:
     NoMoverAgent() { this->flags &= ~BaseAgent_G::kMakesMover; }
 };
 
-class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {};
+/// A spinning marker that draws the stunt challenge's kind the first time game player 0 comes
+/// within 2.5 m of any power-job item (its manipulator does). Main thread.
+class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {
+public:
+    /// Agent flags: cleared at Init and Reset, set at Init, set at Reset.
+    static constexpr uint32_t kClearedFlags = 0x40000;
+    static constexpr uint32_t kInitFlags = 0x8020000;
+    static constexpr uint32_t kResetFlags = 0x20000;
+    void Init() override;
+    void Reset() override;
+};
 class IT_SPINCOLLECT : public GameAgentClass<IT_SPINCOLLECT, BaseAgent_G> {};
 class IT_LIVERY : public NoMoverAgent<IT_LIVERY, IT_SPINCOLLECT> {};
 class IT_YURN : public GameAgentClass<IT_YURN, IT_SPINCOLLECT> {};
@@ -318,9 +328,17 @@ private:
 };
 
 /// Registered under LodAgent_Z: the LodAgent_Z defaults without flags 0x19.
+/// A helicopter prop: joins the script manager's active agents when its node is set and keeps
+/// its engine sound playing (its mover asks for it every frame); it does not move by itself.
 class IT_Helico : public GameAgentClass<IT_Helico, LodAgent_Z> {
 public:
+    /// The node's sound distances while the helicopter stands in a world.
+    static constexpr float kSoundNear = 50.0f;
+    static constexpr float kSoundFar = 400.0f;
+    static constexpr uint32_t kMoverFlag = 0x8000000;
     IT_Helico();
+    void Init() override;
+    void SetNode(Handle_Z nodeHandle) override;
 };
 
 class IT_SOUND : public GameAgentClass<IT_SOUND, Agent_Z> {};

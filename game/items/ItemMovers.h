@@ -88,7 +88,19 @@ class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {
 public:
     bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
 };
-class IT_HelicoMove : public LodMove_Z {};
+/// The helicopter's mover: it keeps the engine sound (symbol 271 of the bank) playing on the
+/// helicopter's node and moves nothing.
+class IT_HelicoMove : public LodMove_Z {
+public:
+    static constexpr int32_t kEngineSound = 271;
+    static constexpr float kSoundNear = 200.0f;
+    static constexpr float kSoundFar = 600.0f;
+    /// Motion bits 10 to 19 and 24, cleared at Init and Reinit.
+    static constexpr uint32_t kClearedMotion = 0x10FFC00;
+    void Init() override;
+    void Reinit() override;
+    void Update(float dt) override;
+};
 class IT_SPINCOLLECTManipulator_G : public LodMove_Z {};
 class IT_LIVERYManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 class IT_PANORAMAPOINTManipulator_G : public IT_SPINCOLLECTManipulator_G {};
@@ -99,7 +111,16 @@ class RollingBushMove_G : public IT_DYNOBJMove_G {
 public:
     void ApplyExternalForces() override;
 };
-class IT_POWERJOBManipulator_G : public LodMove_Z {};
+/// The power-job item's manipulator: the first approach of game player 0 nearer than 2.5 m to any
+/// power-job item draws the stunt challenge's kind, once per program run.
+class IT_POWERJOBManipulator_G : public LodMove_Z {
+public:
+    static constexpr float kDrawDistance = 2.5f;
+    static constexpr uint32_t kNodeMoveFlag = 0x8000000;
+    void Update(float dt) override;
+    /// The draw at a distance from game player 0: true when it drew the kind.
+    static bool DrawAt(float distance);
+};
 
 class IT_COLLECTMove_G : public ObjectMove_Z {};
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};

@@ -265,6 +265,9 @@ void AppendGeneration(std::string& text, const Game_Z& game)
         AppendFormat(text, "      point kind %u %s hub %d number %d values %.2f %.2f\n", point.kind, name,
                      point.hubNumber, point.number, static_cast<double>(point.values[0]),
                      static_cast<double>(point.values[1]));
+        AppendFormat(text, "        discovery point at %.2f %.2f %.2f visited %u animation %u save key %d\n",
+                     static_cast<double>(point.position.x), static_cast<double>(point.position.y),
+                     static_cast<double>(point.position.z), point.visited, point.animationStarted, point.saveKey);
     }
 }
 

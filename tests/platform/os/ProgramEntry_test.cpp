@@ -989,8 +989,16 @@ TEST_F(RaceLevelRunTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
     // none of them).
     const std::string base = Output("base.txt");
     EXPECT_GT(static_cast<size_t>(std::count(base.begin(), base.end(), '\n')), missions / 2) << base.substr(0, 400);
-    EXPECT_EQ(Output("poi.txt"),
-              "{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 0.000000 -150.000000 }\n}\n}\n");
+    // The sample world's five points by kind, standing on the ground (the discovery points' rebuild
+    // takes their heights from the terrain).
+    const std::string poi = Output("poi.txt");
+    ASSERT_EQ(poi.rfind("{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 ", 0), 0u) << poi;
+    size_t kindAt = 0;
+    for (const char* kind : {"{ type 1 }", "{ type 2 }", "{ type 3 }", "{ type 4 }", "{ type 5 }"}) {
+        kindAt = poi.find(kind, kindAt);
+        ASSERT_NE(kindAt, std::string::npos) << kind << poi;
+    }
+    EXPECT_NE(poi.find(" -150.000000 }\n"), std::string::npos) << poi;
     // The race's trace ends with its ranking: the player and the race's AI drivers.
     const std::string trace = Output("race.csv");
     const size_t ranking = trace.rfind("\nranking,");
@@ -1326,7 +1334,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCame
     // "WriteDecorLog" reads between two steps of the thread once it has caught up with its camera,
     // so the game log after it sees the thread's steps however slowly the thread started.
     RunBeforeExit("SouRCe Frames.tsc 2 1\nAddTypePointOfInterest VP HUB 3 1.5 2.5 VISTA SAMPLE_HUB\n"
-                  "WriteDecorLog decor.txt\nWriteGameLog generation.txt\n");
+                  "AddPointOfInterestFlush\nWriteDecorLog decor.txt\nWriteGameLog generation.txt\n");
     game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -1354,6 +1362,13 @@ TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCame
     }
     EXPECT_EQ(forms, 5) << log;
     EXPECT_NE(log.find("      point kind 3 VISTA hub 3 number 3 values 1.50 2.50\n"), std::string::npos) << log;
+    // The flush files the new point among the discovery points, sorted by kind, each with its state:
+    // the viewpoint's number is the key of the vista entry it discovers.
+    const size_t vista = log.find("      point kind 3 VISTA ");
+    ASSERT_NE(vista, std::string::npos) << log;
+    EXPECT_NE(log.find("visited 0 animation 0 save key 3\n", vista), std::string::npos) << log;
+    EXPECT_LT(log.find("      point kind 2 "), vista) << log;
+    EXPECT_GT(log.find("      point kind 5 "), vista) << log;
     // The decor log ends with the ground query under the generation camera.
     const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
     const size_t ground = decor.find("ground 200 200\n");
