@@ -52,14 +52,20 @@ protected:
         classes->RegisterClass("ObjectMove_Z", "IT_COLLECTMove_G", &Construct<IT_COLLECTMove_G>);
         classes->RegisterClass("LodMove_Z", "IT_YURNManipulator_G", &Construct<IT_YURNManipulator_G>);
         classes->RegisterClass("LodMove_Z", "IT_LIVERYManipulator_G", &Construct<IT_LIVERYManipulator_G>);
+        BaseAgent_G::RegisterBehaviors();
+        ObjectAgent_G::RegisterBehaviors();
+        IT_SPINCOLLECT::RegisterBehaviors();
         IT_Break::RegisterBehaviors();
         IT_COLLECT_G::RegisterBehaviors();
         IT_YURN::RegisterBehaviors();
         IT_LIVERY::RegisterBehaviors();
+        classes->RegisterClass("LodAgent_Z", "BaseAgent_G", &Construct<BaseAgent_G>);
+        classes->RegisterClass("BaseAgent_G", "ObjectAgent_G", &Construct<ObjectAgent_G>);
+        classes->RegisterClass("BaseAgent_G", "IT_SPINCOLLECT", &Construct<IT_SPINCOLLECT>);
         classes->RegisterClass("Agent_Z", "IT_Break", &Construct<IT_Break>);
-        classes->RegisterClass("BaseAgent_G", "IT_COLLECT_G", &Construct<IT_COLLECT_G>);
-        classes->RegisterClass("BaseAgent_G", "IT_YURN", &Construct<IT_YURN>);
-        classes->RegisterClass("BaseAgent_G", "IT_LIVERY", &Construct<IT_LIVERY>);
+        classes->RegisterClass("ObjectAgent_G", "IT_COLLECT_G", &Construct<IT_COLLECT_G>);
+        classes->RegisterClass("IT_SPINCOLLECT", "IT_YURN", &Construct<IT_YURN>);
+        classes->RegisterClass("IT_SPINCOLLECT", "IT_LIVERY", &Construct<IT_LIVERY>);
         ItemServices::Install(&services);
     }
     ~BreakWorld() override
@@ -71,6 +77,9 @@ protected:
         IT_COLLECT_G::UnregisterBehaviors(scripts);
         IT_YURN::UnregisterBehaviors(scripts);
         IT_LIVERY::UnregisterBehaviors(scripts);
+        IT_SPINCOLLECT::UnregisterBehaviors(scripts);
+        ObjectAgent_G::UnregisterBehaviors(scripts);
+        BaseAgent_G::UnregisterBehaviors(scripts);
     }
 
     Node_Z& TextNode(Node_Z* parent, const Vec3f& at, const char* objectText, const char* ownText, const char* object)
@@ -95,6 +104,7 @@ protected:
     {
         Handle_Z handle;
         scripts.NewAgentByClassName(className, nullptr, handle);
+        EXPECT_NE(Get<T>(handle), nullptr) << className;
         T& agent = *Get<T>(handle);
         agent.SetNode(TextNode(parent != nullptr ? parent : root, at, objectText, ownText, object).GetHandle());
         agent.AddToWorld(game->GetHandle());
@@ -160,7 +170,7 @@ TEST(BreakKeywords, ABodyDealsTwoHitsAboveSpeedFourOneAboveSpeedTwoElseNone)
 TEST_F(BreakWorld, HitsAtSpeedThreeUseTheEmptyLivesFirstThenReleaseTheCollectibleWhichHopsHomeAndFliesToThePlayer)
 {
     auto& crate = Place<IT_Break>("IT_Break", Vec3f(0.0f, 0.0f, 0.0f), "NBLIFES 3\nSMASH\nHIDE\nTT 7\nOUPS\n");
-    auto& gem = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(0.0f, 0.0f, 4.0f), "NEEDSAVE\nTT 9\n", "", &NodeOf(crate));
+    auto& gem = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(0.0f, 0.0f, 4.0f), "NEEDSAVE\nTT 9\n", "", &NodeOf(crate), "GEM");
     crate.Reset();
     EXPECT_TRUE(Hidden(gem)) << "a breakable hides what it holds";
     EXPECT_EQ(crate.collectiblesInside, 1);
@@ -254,9 +264,9 @@ TEST_F(BreakWorld, ALifeItemAtFullLifeIsRefusedAndBlinksToOneFifthAndBackInSixTe
     };
     float elapsed = 0.0f;
     for (const Sample s : {Sample{0.15f, 0.68f}, Sample{0.3f, 0.2f}, Sample{0.45f, 0.6f}, Sample{0.65f, 1.0f}}) {
-        Run(mover, s.after - elapsed);
+        Run(mover, s.after - elapsed, 0.01f);
         elapsed = s.after;
-        EXPECT_NEAR(NodeOf(life).extraFactors[3], s.alpha, 0.09f) << s.after;
+        EXPECT_NEAR(NodeOf(life).extraFactors[3], s.alpha, 0.07f) << s.after;
     }
     EXPECT_EQ(mover.blinking, 0);
     services.lifeFull = false;
