@@ -280,6 +280,12 @@ void IT_Break::BreakAll(bool quiet)
     Sleep();
 }
 
+void IT_Break::HitByBody(float speedSq, const Vec3f& bodyPosition)
+{
+    if (active != 0 && (hitTypes & BreakHit::kOneShot) != 0)
+        ConsumeHits(speedSq, bodyPosition, false);
+}
+
 void IT_Break::NotifyMissions()
 {
     if (ItemServices* services = ItemServices::Current())

@@ -530,6 +530,9 @@ public:
     /// at 0 lives the actions run.
     void ConsumeHits(float speedSq, const Vec3f& bodyPosition, bool quiet);
     void NotifyMissions();
+    /// A body ran into it at that squared closing speed: an active breakable of the "ONESHOT" /
+    /// "CUBE" kind takes its hits (not quiet).
+    void HitByBody(float speedSq, const Vec3f& bodyPosition);
     /// The glow at full colour, the glow mover stopped.
     void StopGlow();
 

@@ -48,6 +48,9 @@ protected:
     BreakWorld()
     {
         classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>);
+        classes->RegisterClass("LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
+        classes->RegisterClass("PhysicObj_Z", "PhysicObj_G", &Construct<PhysicObj_G>);
+        classes->RegisterClass("PhysicObj_G", "IT_DYNOBJMove_G", &Construct<IT_DYNOBJMove_G>);
         classes->RegisterClass("Manipulator_Z", "IT_BreakMove", &Construct<IT_BreakMove>);
         classes->RegisterClass("ObjectMove_Z", "IT_COLLECTMove_G", &Construct<IT_COLLECTMove_G>);
         classes->RegisterClass("LodMove_Z", "IT_YURNManipulator_G", &Construct<IT_YURNManipulator_G>);
@@ -232,6 +235,27 @@ TEST_F(BreakWorld, AHitAtSpeedFiveBreaksTwoEmptyLivesAtOnceAndAQuietBreakOnlyHid
     EXPECT_EQ(services.broken, 1) << "and tells no mission";
     EXPECT_EQ(inside.ready, 1) << "nothing pops out";
     EXPECT_NE(quiet.GetFlags() & IT_Break::kAsleepFlag, 0u);
+}
+
+TEST_F(BreakWorld, APropRunningIntoAOneShotBreakableDealsItsHitsAndAnyOtherBreakableIgnoresIt)
+{
+    auto& cube = Place<IT_Break>("IT_Break", Vec3f(30.0f, 0.0f, 0.0f), "", "NBLIFES 3\nCUBE\n");
+    auto& plain = Place<IT_Break>("IT_Break", Vec3f(40.0f, 0.0f, 0.0f), "", "NBLIFES 3\n");
+    cube.Reset();
+    plain.Reset();
+    auto& prop = *Get<IT_DYNOBJMove_G>(classes->NewObjectAutoName("IT_DYNOBJMove_G"));
+    PhysContact contact;
+    contact.normalSpeed = 3.0f;
+    for (IT_Break* breakable : {&cube, &plain}) {
+        contact.objectKey = NodeOf(*breakable).GetHandle().Value();
+        EXPECT_TRUE(prop.OnCollide(nullptr, contact));
+    }
+    EXPECT_EQ(cube.lives, 2);
+    EXPECT_EQ(plain.lives, 3);
+    contact.objectKey = NodeOf(cube).GetHandle().Value();
+    contact.normalSpeed = 1.9f;
+    prop.OnCollide(nullptr, contact);
+    EXPECT_EQ(cube.lives, 2) << "slower than 2 deals no hit";
 }
 
 TEST_F(BreakWorld, TheGlowStaysBetweenHalfAndFullColourAndIsFullOnceBroken)
