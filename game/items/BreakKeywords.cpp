@@ -92,6 +92,9 @@ void ForEachLine(std::string_view text, Visit visit)
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);
+        // A loaded text's ';' separators became "\n\r": the next line starts after them.
+        while (!text.empty() && (text.front() == '\r' || text.front() == '\n' || text.front() == ' '))
+            text.remove_prefix(1);
     }
 }
 

@@ -37,6 +37,13 @@ std::set<NameKey_Z>& ShownTexts()
     return shown;
 }
 
+/// The collectible that owns the node, registered or not yet (a breakable enters its world before
+/// the items under it).
+IT_COLLECT_G* CollectibleOf(const Node_Z& node)
+{
+    return dynamic_cast<IT_COLLECT_G*>(node.ownerHandle.Get());
+}
+
 void HideNode(Node_Z& node)
 {
     if ((node.flags & Node_Z::kHidden) == 0)
@@ -169,6 +176,8 @@ void IT_Break::AddToWorld(Handle_Z worldHandle)
         lives = params.lives;
         RegisterItem(registered, this);
         saveIndex = nextSaveIndex++;
+        // Placed: what it holds hides now, not only at the next reset.
+        Reset();
     }
     if (needsActivation != 0)
         SetActive(false);
@@ -192,7 +201,7 @@ void IT_Break::Reset()
     own->LinkSeads(false);
     collectiblesInside = 0;
     for (Node_Z* child = own->firstChild; child != nullptr; child = child->nextSibling) {
-        if (IT_COLLECT_G* item = IT_COLLECT_G::FindByNode(child); item != nullptr && item->collected == 0)
+        if (IT_COLLECT_G* item = CollectibleOf(*child); item != nullptr && item->collected == 0)
             ++collectiblesInside;
         HideNode(*child);
     }
@@ -234,7 +243,7 @@ void IT_Break::ConsumeHits(float speedSq, const Vec3f& bodyPosition, bool quiet)
         --hits;
     }
     for (Node_Z* child = own->firstChild; child != nullptr && (hits > 0 || lives == 0); child = child->nextSibling) {
-        IT_COLLECT_G* item = IT_COLLECT_G::FindByNode(child);
+        IT_COLLECT_G* item = CollectibleOf(*child);
         if (item == nullptr || !item->ReleaseFromBreakable(bodyPosition, quiet))
             continue;
         --collectiblesInside;
@@ -262,7 +271,7 @@ void IT_Break::BreakAll(bool quiet)
     RunBreakActions(*own, quiet);
     const Vec3f at = own->GetWorldMatrix().Translation();
     for (Node_Z* child = own->firstChild; child != nullptr; child = child->nextSibling) {
-        if (IT_COLLECT_G* item = IT_COLLECT_G::FindByNode(child); item != nullptr && !quiet)
+        if (IT_COLLECT_G* item = CollectibleOf(*child); item != nullptr && !quiet)
             item->ReleaseFromBreakable(at, false);
         if ((child->flags & Node_Z::kHidden) != 0) {
             child->flags &= ~Node_Z::kHidden;

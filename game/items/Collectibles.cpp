@@ -115,6 +115,8 @@ void IT_COLLECT_G::ReadKeywords(const Node_Z& own)
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + 1);
+        while (!rest.empty() && (rest.front() == '\r' || rest.front() == '\n' || rest.front() == ' '))
+            rest.remove_prefix(1);
     }
 }
 

@@ -136,7 +136,7 @@ constexpr float kSpeed5 = 25.0f;
 TEST(BreakKeywords, KeywordLinesFillTheBlockAndTheActionLinesKeepTheirOrder)
 {
     BreakParams params;
-    ReadBreakKeywords("smash\nBATON 2.5\nTESTCOL\ncube\nNBLIFES 3\nCOEFRAYON 1.5\nNEEDSAVE\nDONTNEEDSAVE\n"
+    ReadBreakKeywords("smash\n\rBATON 2.5\nTESTCOL\ncube\nNBLIFES 3\nCOEFRAYON 1.5\nNEEDSAVE\nDONTNEEDSAVE\n"
                       "CHILI 1 2\nTT 7 4.5\nNBLIFES x\nWHATEVER 9\n",
                       params);
     EXPECT_EQ(params.hitTypes, 0x1u | 0x20u | 0x800u | 0x1000u);
@@ -148,7 +148,7 @@ TEST(BreakKeywords, KeywordLinesFillTheBlockAndTheActionLinesKeepTheirOrder)
     EXPECT_FLOAT_EQ(params.ttValue, 4.5f);
     EXPECT_FLOAT_EQ(params.chili[1], 2.0f);
 
-    const auto actions = ReadBreakActions("PLAYFX boom\nhide\nPLAYRTC no\nTT\nTT 12\nSTARTANIM\nOUPS", "PLAYRTC intro\nHIDE\n");
+    const auto actions = ReadBreakActions("PLAYFX boom\n\rhide\nPLAYRTC no\nTT\nTT 12\nSTARTANIM\nOUPS", "PLAYRTC intro\nHIDE\n");
     using K = BreakAction::Kind;
     const std::vector<K> kinds = {K::PlayFx, K::Hide, K::Text, K::Text, K::StartAnim, K::Oups, K::PlayRtc};
     ASSERT_EQ(actions.size(), kinds.size()) << "PLAYRTC counts only in the node's text, HIDE only in the object's";
