@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <type_traits>
 
 namespace {
 

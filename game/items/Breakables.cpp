@@ -14,6 +14,7 @@
 #include "game/agents/AgentParam.h"
 #include "game/agents/GameParticleMgr_G.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
