@@ -561,6 +561,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLocalPlayer(text);
     AppendItemLog(text);
     AppendDecorItemLog(text);
+    AppendBreakableLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
     AppendConditionLog(text, module);
