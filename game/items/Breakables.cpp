@@ -84,9 +84,9 @@ void ShowText(const Node_Z& node, const BreakAction& action)
         return;
     std::string line;
     AppendFormat(line, "AddTextInfos -1 %d", action.number);
-    // RunNext puts a line ahead of the queue: "VOID" first, so that the text line runs before it.
-    services->RunNext("VOID");
+    // Lines run next keep the order they were given in.
     services->RunNext(line.c_str());
+    services->RunNext("VOID");
 }
 
 } // namespace
@@ -272,8 +272,12 @@ void IT_Break::BreakAll(bool quiet)
     RunBreakActions(*own, quiet);
     const Vec3f at = own->GetWorldMatrix().Translation();
     for (Node_Z* child = own->firstChild; child != nullptr; child = child->nextSibling) {
-        if (IT_COLLECT_G* item = CollectibleOf(*child); item != nullptr && !quiet)
+        IT_COLLECT_G* item = CollectibleOf(*child);
+        if (item != nullptr && !quiet)
             item->ReleaseFromBreakable(at, false);
+        // A collected item stays hidden: shown again it could not be taken, nor would it go.
+        if (item != nullptr && item->collected != 0)
+            continue;
         if ((child->flags & Node_Z::kHidden) != 0) {
             child->flags &= ~Node_Z::kHidden;
             child->LinkSeads(true);
@@ -290,9 +294,15 @@ void IT_Break::BreakAll(bool quiet)
     Sleep();
 }
 
-void IT_Break::HitByBody(float speedSq, const Vec3f& bodyPosition)
+void IT_Break::HitByBody(Handle_Z body, float speedSq, const Vec3f& bodyPosition)
 {
-    if (active != 0 && (hitTypes & BreakHit::kOneShot) != 0)
+    // A box against a box touches at several points a step, and a body pushed against the
+    // breakable touches it every step: only the first contact of a touch counts.
+    const uint32_t frame = gData.frameCounter;
+    const bool touching = body == lastToucher && frame - lastTouchFrame <= 1;
+    lastToucher = body;
+    lastTouchFrame = frame;
+    if (!touching && active != 0 && (hitTypes & BreakHit::kOneShot) != 0)
         ConsumeHits(speedSq, bodyPosition, false);
 }
 

@@ -206,7 +206,7 @@ bool IT_DYNOBJMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
     impactSpeed = std::max(impactSpeed, contact.normalSpeed);
     if (auto* breakable = dynamic_cast<IT_Break*>(agent)) {
         const Node_Z* own = GetNode();
-        breakable->HitByBody(contact.normalSpeed * contact.normalSpeed,
+        breakable->HitByBody(GetHandle(), contact.normalSpeed * contact.normalSpeed,
                              own != nullptr ? own->GetWorldMatrix().Translation() : node->GetWorldMatrix().Translation());
         return true;
     }

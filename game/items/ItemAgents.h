@@ -548,9 +548,10 @@ public:
     /// at 0 lives the actions run.
     void ConsumeHits(float speedSq, const Vec3f& bodyPosition, bool quiet);
     void NotifyMissions();
-    /// A body ran into it at that squared closing speed: an active breakable of the "ONESHOT" /
-    /// "CUBE" kind takes its hits (not quiet).
-    void HitByBody(float speedSq, const Vec3f& bodyPosition);
+    /// A body ran into it at that squared speed: an active breakable of the "ONESHOT" / "CUBE"
+    /// kind takes its hits (not quiet). One touch deals its hits once: the contacts of a body that
+    /// touched it this frame or the frame before deal none.
+    void HitByBody(Handle_Z body, float speedSq, const Vec3f& bodyPosition);
     /// The glow at full colour, the glow mover stopped.
     void StopGlow();
 
@@ -578,6 +579,9 @@ public:
     /// Broken since its last Reset (the saved state).
     uint8_t broken = 0;
     int32_t saveIndex = -1;
+    /// The body that touched it last and the frame of that touch (gData's frame counter).
+    Handle_Z lastToucher;
+    uint32_t lastTouchFrame = 0;
 
 private:
     void Unregister();

@@ -111,6 +111,8 @@ public:
     void Update(float dt) override;
     /// The angle of the clock: (milliseconds mod 1000) × 2π / 1000.
     static float SpinAngle(uint64_t milliseconds);
+    /// Turns the node about the vertical axis to the angle of the game clock, in place.
+    static void TurnToClock(Node_Z& node);
     /// The node turned to the clock's angle.
     virtual void SpinStep();
 
@@ -130,7 +132,8 @@ public:
     void ApplyExternalForces() override;
 };
 /// The power-job item's manipulator: the first approach of game player 0 nearer than 2.5 m to any
-/// power-job item draws the stunt challenge's kind, once per program run.
+/// power-job item draws the stunt challenge's kind, once per program run. The marker turns with the
+/// spinning pick-ups, at the game clock's angle.
 class IT_POWERJOBManipulator_G : public LodMove_Z {
 public:
     static constexpr float kDrawDistance = 2.5f;

@@ -53,7 +53,8 @@ public:
     virtual bool IsCutSceneHidingWorld() { return false; }
 
     // Console and creatures.
-    /// Queues a console line to run next, ahead of the queued ones; the line is never a format.
+    /// Queues a console line to run next, after the current script's queued lines and those queued
+    /// to run next before it; the line is never a format.
     virtual void RunNext(const char* /*line*/) {}
     /// A console line with that text waits in the queue.
     virtual bool IsLineQueued(const char* /*line*/) { return false; }

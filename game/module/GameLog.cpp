@@ -199,6 +199,7 @@ void AppendMissions(std::string& text, const ScriptManager_G& module)
             AppendFormat(text, " %u", flag);
         AppendFormat(text, " spare %u save results %u\n", options.spare, options.saveResults);
     }
+    AppendFormat(text, "mission notices collected %d broken %d\n", missions->collectedNotices, missions->brokenNotices);
 }
 
 void AppendLights(std::string& text, const ScriptManager_G& module)

@@ -1,4 +1,5 @@
 #include "game/module/LevelManipulator_G.h"
+#include "game/module/SaveSections.h"
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -198,6 +199,9 @@ void LevelManipulator_G::UpdateSaves()
         saveQueue.RemoveAt(0);
         if (currentSave == kSaveProgress) {
             module->ApplyUnlocks();
+            // The save of kind 0 stores the whole career into the save buffer first; the least
+            // memory-card manager cannot reach the module's sections, so its caller does.
+            SaveSections::StoreGame(module->GetGameMgr().saveBuffer, *module);
             cards->WriteSaveBlock(false, gTextTable.GetText(kSaveDescriptionText));
         } else if (currentSave == kSaveGame) {
             cards->SaveGame();

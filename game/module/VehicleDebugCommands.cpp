@@ -259,6 +259,23 @@ bool CmdVehicleCrash()
     return true;
 }
 
+// "VehiclePush n vx vy vz": vehicle n's body takes that velocity at once, as a shove would give it.
+bool CmdVehiclePush()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehiclePush n vx vy vz";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    IT_Dyn_VehicleMove_G* mover = vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
+    if (mover == nullptr || con.WordCount() != 5 || !con.IsNumber(2) || !con.IsNumber(3) || !con.IsNumber(4)) {
+        LogF(kLogChannel, 0, ">? %s (a vehicle with its physics body)", usage);
+        return false;
+    }
+    if (mover->asleep != 0 || mover->frozen != 0)
+        mover->Wake();
+    mover->state.velocity = Vec4f(Vec3f(con.Value(2), con.Value(3), con.Value(4)), 0.0f);
+    return true;
+}
+
 // "VehicleLivery n field value": asks vehicle n for a body livery (from 0) or colour, or for a
 // livery or variant (from 1) of its pilot's parts; what the vehicle lacks is refused.
 bool CmdVehicleLivery()
@@ -497,4 +514,5 @@ void RegisterVehicleDebugCommands(Console_Z& console)
     console.RegisterCommand("VehicleScript", &console, &CmdVehicleScript);
     console.RegisterCommand("VehicleTrace", &console, &CmdVehicleTrace);
     console.RegisterCommand("VehicleCrash", &console, &CmdVehicleCrash);
+    console.RegisterCommand("VehiclePush", &console, &CmdVehiclePush);
 }
