@@ -3,6 +3,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "game/items/ItemCareer.h"
+#include "tests/engine/play/SpawnFixture.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,51 @@ TEST_F(DiscoveryPoints, CollectReportsEveryPointInReachUnderItsTag)
         EXPECT_EQ(list.At(i).entry->kind, 16);
     }
     EXPECT_FALSE(points.CollectLiveryOnContact(list, Handle_Z())) << "no livery point shows a vehicle";
+}
+
+// A game for the registry's instances: a touched livery point's shown object is any live object.
+class DiscoveryLivery : public SpawnFixture {
+protected:
+    DiscoveryLivery()
+    {
+        points.services = &services;
+        GetPlayerMessagesHUD()->Clear();
+    }
+    FakeDiscoveryServices services;
+    DiscoveryPointVisibleObject points;
+};
+
+TEST_F(DiscoveryLivery, ALiveryPointIsTakenOnContactOnceAndItsObjectGoesAtTheNextCollection)
+{
+    GenWorldTerrain_Z::PointOfInterest point;
+    point.kind = DiscoveryPointVisibleObject::kVehicleLivery;
+    point.position = {5.0f, 0.0f, 5.0f};
+    point.saveKey = 8;
+    services.world.AddPointOfInterest(point);
+    points.Rebuild();
+    VisibleObjectMgr_G::VisibleEntryList list;
+    points.Collect(list, 10000.0f);
+    ASSERT_EQ(list.Count(), 1);
+    VisibleObjectMgr_G::VisibleEntry& entry = *list.At(list.Head()).entry;
+    const Handle_Z shown = MakeNode("LIVERY_CAR", root).GetHandle();
+    entry.spawned = 1;
+    entry.instance = shown;
+
+    EXPECT_FALSE(points.CollectLiveryOnContact(list, root->GetHandle())) << "another object is no livery point's";
+    ASSERT_TRUE(points.CollectLiveryOnContact(list, shown));
+    const auto& taken = services.world.PointsOfInterest()[0];
+    EXPECT_EQ(taken.visited, 1);
+    EXPECT_TRUE(services.liveryCollected);
+    ASSERT_EQ(GetPlayerMessagesHUD()->Queued().size(), 1u);
+    EXPECT_EQ(GetPlayerMessagesHUD()->Queued()[0].kind, 5) << "no race runs";
+    EXPECT_EQ(GetPlayerMessagesHUD()->Queued()[0].value, 80);
+    EXPECT_EQ(services.lines, std::vector<std::string>{"SaveGameData"}) << "the taken livery is saved";
+    ASSERT_TRUE(points.CollectLiveryOnContact(list, shown));
+    EXPECT_EQ(GetPlayerMessagesHUD()->Queued().size(), 1u) << "a second touch gives nothing";
+
+    points.Collect(list, 10000.0f);
+    EXPECT_EQ(entry.spawned, 0);
+    EXPECT_EQ(entry.instance.Value(), 0u) << "the visited point's object goes";
 }
 
 } // namespace
