@@ -1,5 +1,4 @@
 #include "game/module/LevelManipulator_G.h"
-#include "game/module/SaveSections.h"
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -20,6 +19,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LoadScript.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <algorithm>

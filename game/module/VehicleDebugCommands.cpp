@@ -259,6 +259,8 @@ bool CmdVehicleCrash()
     return true;
 }
 
+constexpr float kMostPushSpeed = 300.0f;
+
 // "VehiclePush n vx vy vz": vehicle n's body takes that velocity at once, as a shove would give it.
 bool CmdVehiclePush()
 {
@@ -266,13 +268,17 @@ bool CmdVehiclePush()
     const char* usage = "VehiclePush n vx vy vz";
     MVehicle_G* vehicle = ListedVehicle(con, usage);
     IT_Dyn_VehicleMove_G* mover = vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
-    if (mover == nullptr || con.WordCount() != 5 || !con.IsNumber(2) || !con.IsNumber(3) || !con.IsNumber(4)) {
-        LogF(kLogChannel, 0, ">? %s (a vehicle with its physics body)", usage);
+    const bool numbers = con.WordCount() == 5 && con.IsNumber(2) && con.IsNumber(3) && con.IsNumber(4);
+    const Vec3f velocity = numbers ? Vec3f(con.Value(2), con.Value(3), con.Value(4)) : Vec3f();
+    // Faster than 300 a second a body leaves the world in one step: such a push is refused.
+    if (mover == nullptr || !numbers || !(velocity.Length() <= kMostPushSpeed)) {
+        LogF(kLogChannel, 0, ">? %s (a vehicle with its physics body; at most %.0f a second)", usage,
+             static_cast<double>(kMostPushSpeed));
         return false;
     }
     if (mover->asleep != 0 || mover->frozen != 0)
         mover->Wake();
-    mover->state.velocity = Vec4f(Vec3f(con.Value(2), con.Value(3), con.Value(4)), 0.0f);
+    mover->state.velocity = Vec4f(velocity, 0.0f);
     return true;
 }
 

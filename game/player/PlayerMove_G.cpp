@@ -1,10 +1,10 @@
 #include "game/player/PlayerClasses.h"
 
+#include "engine/collision/ContactList.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
-#include "engine/collision/ContactList.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "game/agents/GameParticleMgr_G.h"
