@@ -111,6 +111,9 @@ public:
     void Update(float dt) override;
     /// The angle of the clock: (milliseconds mod 1000) × 2π / 1000.
     static float SpinAngle(uint64_t milliseconds);
+    /// The node turned in place about (0, 1, 0) to the angle of the game's clock, which every
+    /// spinning item shares.
+    static void TurnToClock(Node_Z& node);
     /// The node turned to the clock's angle.
     virtual void SpinStep();
 
@@ -135,6 +138,7 @@ class IT_POWERJOBManipulator_G : public LodMove_Z {
 public:
     static constexpr float kDrawDistance = 2.5f;
     static constexpr uint32_t kNodeMoveFlag = 0x8000000;
+    /// The draw, then the marker turned as the spinning pick-ups turn.
     void Update(float dt) override;
     /// The draw at a distance from game player 0: true when it drew the kind.
     static bool DrawAt(float distance);

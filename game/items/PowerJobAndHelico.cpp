@@ -64,6 +64,7 @@ void IT_POWERJOBManipulator_G::Update(float)
                                ? (node->GetWorldMatrix().Translation() - player).Length()
                                : std::numeric_limits<float>::max();
     DrawAt(distance);
+    IT_SPINCOLLECTManipulator_G::TurnToClock(*node);
 }
 
 void IT_Helico::Init()

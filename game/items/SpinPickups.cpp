@@ -66,17 +66,19 @@ float IT_SPINCOLLECTManipulator_G::SpinAngle(uint64_t milliseconds)
     return t * 0.001f * 2.0f * std::numbers::pi_v<float>;
 }
 
+void IT_SPINCOLLECTManipulator_G::TurnToClock(Node_Z& node)
+{
+    ItemServices* services = ItemServices::Current();
+    const uint64_t clock = services != nullptr ? services->GetClockMilliseconds() : 0;
+    node.SetRotation(node.GetWorldMatrix().Translation(), Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), SpinAngle(clock)));
+    node.Update();
+}
+
 void IT_SPINCOLLECTManipulator_G::SpinStep()
 {
     const auto* owner = dynamic_cast<const Agent_Z*>(GetOwner().Get());
-    Node_Z* node = owner != nullptr ? SpinNodeOf(owner->GetNode()) : nullptr;
-    ItemServices* services = ItemServices::Current();
-    if (node == nullptr)
-        return;
-    const uint64_t clock = services != nullptr ? services->GetClockMilliseconds() : 0;
-    node->SetRotation(node->GetWorldMatrix().Translation(),
-                      Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), SpinAngle(clock)));
-    node->Update();
+    if (Node_Z* node = owner != nullptr ? SpinNodeOf(owner->GetNode()) : nullptr)
+        TurnToClock(*node);
 }
 
 void IT_SPINCOLLECTManipulator_G::Update(float)

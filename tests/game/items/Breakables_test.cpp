@@ -55,6 +55,7 @@ protected:
         classes->RegisterClass("ObjectMove_Z", "IT_COLLECTMove_G", &Construct<IT_COLLECTMove_G>);
         classes->RegisterClass("LodMove_Z", "IT_YURNManipulator_G", &Construct<IT_YURNManipulator_G>);
         classes->RegisterClass("LodMove_Z", "IT_LIVERYManipulator_G", &Construct<IT_LIVERYManipulator_G>);
+        classes->RegisterClass("LodMove_Z", "IT_POWERJOBManipulator_G", &Construct<IT_POWERJOBManipulator_G>);
         BaseAgent_G::RegisterBehaviors();
         ObjectAgent_G::RegisterBehaviors();
         IT_SPINCOLLECT::RegisterBehaviors();
@@ -62,6 +63,7 @@ protected:
         IT_COLLECT_G::RegisterBehaviors();
         IT_YURN::RegisterBehaviors();
         IT_LIVERY::RegisterBehaviors();
+        IT_POWERJOB_G::RegisterBehaviors();
         classes->RegisterClass("LodAgent_Z", "BaseAgent_G", &Construct<BaseAgent_G>);
         classes->RegisterClass("BaseAgent_G", "ObjectAgent_G", &Construct<ObjectAgent_G>);
         classes->RegisterClass("BaseAgent_G", "IT_SPINCOLLECT", &Construct<IT_SPINCOLLECT>);
@@ -69,6 +71,7 @@ protected:
         classes->RegisterClass("ObjectAgent_G", "IT_COLLECT_G", &Construct<IT_COLLECT_G>);
         classes->RegisterClass("IT_SPINCOLLECT", "IT_YURN", &Construct<IT_YURN>);
         classes->RegisterClass("IT_SPINCOLLECT", "IT_LIVERY", &Construct<IT_LIVERY>);
+        classes->RegisterClass("BaseAgent_G", "IT_POWERJOB_G", &Construct<IT_POWERJOB_G>);
         ItemServices::Install(&services);
     }
     ~BreakWorld() override
@@ -80,6 +83,7 @@ protected:
         IT_COLLECT_G::UnregisterBehaviors(scripts);
         IT_YURN::UnregisterBehaviors(scripts);
         IT_LIVERY::UnregisterBehaviors(scripts);
+        IT_POWERJOB_G::UnregisterBehaviors(scripts);
         IT_SPINCOLLECT::UnregisterBehaviors(scripts);
         ObjectAgent_G::UnregisterBehaviors(scripts);
         BaseAgent_G::UnregisterBehaviors(scripts);
@@ -377,16 +381,20 @@ TEST_F(BreakWorld, APickUpTurnsWithTheClockIsTakenNearerThanTwoAndAHalfMetresAnd
         EXPECT_TRUE(Hidden(yurn)) << "its placer shows it again";
     }
 
-    // Two items placed apart show one angle; a livery never turns.
+    // Two items placed apart show one angle, and a power-job marker turns with them; a livery
+    // never turns.
     services.player = Vec3f(0.0f, 0.0f, 1000.0f);
     auto& early = Place<IT_YURN>("IT_YURN", Vec3f(60.0f, 0.0f, 0.0f));
     services.clock = 1250;
     auto& late = Place<IT_YURN>("IT_YURN", Vec3f(70.0f, 0.0f, 0.0f));
     auto& livery = Place<IT_LIVERY>("IT_LIVERY", Vec3f(80.0f, 0.0f, 0.0f));
+    auto& powerJob = Place<IT_POWERJOB_G>("IT_POWERJOB_G", Vec3f(90.0f, 0.0f, 0.0f));
     const Quat still = NodeOf(livery).worldRotation;
-    for (Agent_Z* agent : {static_cast<Agent_Z*>(&early), static_cast<Agent_Z*>(&late), static_cast<Agent_Z*>(&livery)})
-        dynamic_cast<Manipulator_Z*>(dynamic_cast<BaseAgent_G*>(agent)->GetMove().Get())->Update(0.02f);
+    for (BaseAgent_G* agent : {static_cast<BaseAgent_G*>(&early), static_cast<BaseAgent_G*>(&late),
+                               static_cast<BaseAgent_G*>(&livery), static_cast<BaseAgent_G*>(&powerJob)})
+        dynamic_cast<Manipulator_Z*>(agent->GetMove().Get())->Update(0.02f);
     EXPECT_FLOAT_EQ(NodeOf(early).worldRotation.y, NodeOf(late).worldRotation.y);
     EXPECT_NEAR(NodeOf(early).worldRotation.y, std::sin(tau / 8.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(NodeOf(powerJob).worldRotation.y, NodeOf(early).worldRotation.y);
     EXPECT_FLOAT_EQ(NodeOf(livery).worldRotation.y, still.y);
 }
