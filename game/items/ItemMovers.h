@@ -177,6 +177,8 @@ public:
     uint8_t far = 0;
     float waitClock = 0.0f;
     float fadeClock = 0.0f;
+    /// The item's effect runs on its node (started while the node shows, released once hidden).
+    uint8_t effectAttached = 0;
     Vec3f hopStart;
     float itemScale = 1.0f;
     float hopDuration = 0.0f;
@@ -192,6 +194,7 @@ private:
     void StepAttraction(Node_Z& node, float dt);
     void StepBlink(Node_Z& node, float dt);
     void StepHop(Node_Z& node, float dt);
+    void StepEffect(Node_Z& node);
 };
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
 

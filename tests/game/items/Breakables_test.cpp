@@ -3,7 +3,9 @@
 #include "game/items/ItemMovers.h"
 #include "game/items/ItemServices.h"
 
+#include "engine/agents/ParticlesAgent_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "game/agents/GameParticleMgr_G.h"
 #include "tests/engine/play/SpawnFixture.h"
 
 #include <numbers>
@@ -316,6 +318,29 @@ TEST_F(BreakWorld, BeyondTwentyMetresOfTheCameraAnItemNeitherSpinsNorPulsesButFi
     Run(mover, 0.5f);
     EXPECT_EQ(mover.far, 0);
     EXPECT_NE(NodeOf(item).worldRotation.w, rest.w) << "near, it turns";
+}
+
+TEST_F(BreakWorld, AnItemsEffectRunsOnItsNodeWhileItShowsAndIsReleasedOnceItIsCollected)
+{
+    classes->RegisterClass("Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>);
+    classes->RegisterClass("BaseObject_Z", "GameParticleMgr_G", &Construct<GameParticleMgr_G>);
+    const auto& particles = *Get<GameParticleMgr_G>(classes->NewObjectAutoName("GameParticleMgr_G"));
+    auto& gem = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(0.0f, 0.0f, 5.0f));
+    auto& plain = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(1.0f, 0.0f, 5.0f));
+    auto& none = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(2.0f, 0.0f, 5.0f));
+    gem.effectKey = NameKeyOf("FX_SPARKLE");
+    none.effectKey = NameKeyOf("none");
+    services.camera = Vec3f(0.0f, 0.0f, 4.0f);
+    for (IT_COLLECT_G* item : {&gem, &plain, &none})
+        Run(*item->Mover(), 0.1f);
+    EXPECT_EQ(particles.CountRunning(NodeOf(gem).GetHandle()), 1) << "started once, then only followed";
+    EXPECT_EQ(particles.CountRunning(NodeOf(plain).GetHandle()), 0);
+    EXPECT_EQ(particles.CountRunning(NodeOf(none).GetHandle()), 0);
+    gem.Collect(nullptr);
+    ASSERT_TRUE(Hidden(gem));
+    Run(*gem.Mover(), 0.05f);
+    EXPECT_EQ(particles.CountRunning(NodeOf(gem).GetHandle()), 0);
+    EXPECT_EQ(gem.Mover()->effectAttached, 0);
 }
 
 TEST_F(BreakWorld, CollectedAndBrokenStatesSurviveARoundTripAfterAnEarlierItemLeft)
