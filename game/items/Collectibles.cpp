@@ -11,6 +11,7 @@
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/AgentParam.h"
+#include "game/agents/GameParticleMgr_G.h"
 
 #include <algorithm>
 #include <cmath>
@@ -431,6 +432,28 @@ void IT_COLLECTMove_G::StepHop(Node_Z& node, float dt)
         hopClock = -1.0f;
 }
 
+void IT_COLLECTMove_G::StepEffect(Node_Z& node)
+{
+    const IT_COLLECT_G* owner = Owner();
+    // An item made without an effect has key 0, which names none either.
+    if (owner == nullptr || owner->effectKey == 0 || owner->effectKey == NameKeyOf("none"))
+        return;
+    GameParticleMgr_G* particles = GameParticleMgr_G::Current();
+    EffectRequest request;
+    request.key = owner->effectKey;
+    request.owner = node.GetHandle();
+    if ((node.flags & Node_Z::kHidden) == 0) {
+        // Started when none runs for the item; a running one only follows the node.
+        if (particles != nullptr)
+            particles->PlayEffect(request, true);
+        effectAttached = 1;
+    } else if (effectAttached != 0) {
+        if (particles != nullptr)
+            particles->StopEffect(request);
+        effectAttached = 0;
+    }
+}
+
 void IT_COLLECTMove_G::Update(float dt)
 {
     IT_COLLECT_G* owner = Owner();
@@ -457,5 +480,6 @@ void IT_COLLECTMove_G::Update(float dt)
     StepHop(*node, dt);
     if (owner->animate != 0)
         IdleAnimate(dt);
+    StepEffect(*node);
     waitClock += dt;
 }

@@ -111,7 +111,8 @@ public:
     void Update(float dt) override;
     /// The angle of the clock: (milliseconds mod 1000) × 2π / 1000.
     static float SpinAngle(uint64_t milliseconds);
-    /// Turns the node about the vertical axis to the angle of the game clock, in place.
+    /// The node turned in place about (0, 1, 0) to the angle of the game's clock, which every
+    /// spinning item shares.
     static void TurnToClock(Node_Z& node);
     /// The node turned to the clock's angle.
     virtual void SpinStep();
@@ -138,6 +139,7 @@ class IT_POWERJOBManipulator_G : public LodMove_Z {
 public:
     static constexpr float kDrawDistance = 2.5f;
     static constexpr uint32_t kNodeMoveFlag = 0x8000000;
+    /// The draw, then the marker turned as the spinning pick-ups turn.
     void Update(float dt) override;
     /// The draw at a distance from game player 0: true when it drew the kind.
     static bool DrawAt(float distance);
@@ -176,6 +178,8 @@ public:
     uint8_t far = 0;
     float waitClock = 0.0f;
     float fadeClock = 0.0f;
+    /// The item's effect runs on its node (started while the node shows, released once hidden).
+    uint8_t effectAttached = 0;
     Vec3f hopStart;
     float itemScale = 1.0f;
     float hopDuration = 0.0f;
@@ -191,6 +195,7 @@ private:
     void StepAttraction(Node_Z& node, float dt);
     void StepBlink(Node_Z& node, float dt);
     void StepHop(Node_Z& node, float dt);
+    void StepEffect(Node_Z& node);
 };
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
 

@@ -4,7 +4,9 @@
 #include "game/items/ItemServices.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/agents/ParticlesAgent_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "game/agents/GameParticleMgr_G.h"
 #include "tests/engine/play/SpawnFixture.h"
 
 #include <numbers>
@@ -327,6 +329,29 @@ TEST_F(BreakWorld, BeyondTwentyMetresOfTheCameraAnItemNeitherSpinsNorPulsesButFi
     EXPECT_NE(NodeOf(item).worldRotation.w, rest.w) << "near, it turns";
 }
 
+TEST_F(BreakWorld, AnItemsEffectRunsOnItsNodeWhileItShowsAndIsReleasedOnceItIsCollected)
+{
+    classes->RegisterClass("Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>);
+    classes->RegisterClass("BaseObject_Z", "GameParticleMgr_G", &Construct<GameParticleMgr_G>);
+    const auto& particles = *Get<GameParticleMgr_G>(classes->NewObjectAutoName("GameParticleMgr_G"));
+    auto& gem = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(0.0f, 0.0f, 5.0f));
+    auto& plain = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(1.0f, 0.0f, 5.0f));
+    auto& none = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(2.0f, 0.0f, 5.0f));
+    gem.effectKey = NameKeyOf("FX_SPARKLE");
+    none.effectKey = NameKeyOf("none");
+    services.camera = Vec3f(0.0f, 0.0f, 4.0f);
+    for (IT_COLLECT_G* item : {&gem, &plain, &none})
+        Run(*item->Mover(), 0.1f);
+    EXPECT_EQ(particles.CountRunning(NodeOf(gem).GetHandle()), 1) << "started once, then only followed";
+    EXPECT_EQ(particles.CountRunning(NodeOf(plain).GetHandle()), 0);
+    EXPECT_EQ(particles.CountRunning(NodeOf(none).GetHandle()), 0);
+    gem.Collect(nullptr);
+    ASSERT_TRUE(Hidden(gem));
+    Run(*gem.Mover(), 0.05f);
+    EXPECT_EQ(particles.CountRunning(NodeOf(gem).GetHandle()), 0);
+    EXPECT_EQ(gem.Mover()->effectAttached, 0);
+}
+
 TEST_F(BreakWorld, CollectedAndBrokenStatesSurviveARoundTripAfterAnEarlierItemLeft)
 {
     auto& first = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(0.0f, 0.0f, 100.0f), "NEEDSAVE\n");
@@ -390,19 +415,20 @@ TEST_F(BreakWorld, APickUpTurnsWithTheClockIsTakenNearerThanTwoAndAHalfMetresAnd
         EXPECT_TRUE(Hidden(yurn)) << "its placer shows it again";
     }
 
-    // Two items placed apart show one angle, and so does a power-job marker; a livery never turns.
+    // Two items placed apart show one angle, and a power-job marker turns with them; a livery
+    // never turns.
     services.player = Vec3f(0.0f, 0.0f, 1000.0f);
     auto& early = Place<IT_YURN>("IT_YURN", Vec3f(60.0f, 0.0f, 0.0f));
     services.clock = 1250;
     auto& late = Place<IT_YURN>("IT_YURN", Vec3f(70.0f, 0.0f, 0.0f));
     auto& livery = Place<IT_LIVERY>("IT_LIVERY", Vec3f(80.0f, 0.0f, 0.0f));
-    auto& marker = Place<IT_POWERJOB_G>("IT_POWERJOB_G", Vec3f(90.0f, 0.0f, 0.0f));
+    auto& powerJob = Place<IT_POWERJOB_G>("IT_POWERJOB_G", Vec3f(90.0f, 0.0f, 0.0f));
     const Quat still = NodeOf(livery).worldRotation;
-    for (Agent_Z* agent : {static_cast<Agent_Z*>(&early), static_cast<Agent_Z*>(&late), static_cast<Agent_Z*>(&livery),
-                           static_cast<Agent_Z*>(&marker)})
-        dynamic_cast<Manipulator_Z*>(dynamic_cast<BaseAgent_G*>(agent)->GetMove().Get())->Update(0.02f);
+    for (BaseAgent_G* agent : {static_cast<BaseAgent_G*>(&early), static_cast<BaseAgent_G*>(&late),
+                               static_cast<BaseAgent_G*>(&livery), static_cast<BaseAgent_G*>(&powerJob)})
+        dynamic_cast<Manipulator_Z*>(agent->GetMove().Get())->Update(0.02f);
     EXPECT_FLOAT_EQ(NodeOf(early).worldRotation.y, NodeOf(late).worldRotation.y);
     EXPECT_NEAR(NodeOf(early).worldRotation.y, std::sin(tau / 8.0f), 1e-4f);
-    EXPECT_FLOAT_EQ(NodeOf(marker).worldRotation.y, NodeOf(early).worldRotation.y);
+    EXPECT_FLOAT_EQ(NodeOf(powerJob).worldRotation.y, NodeOf(early).worldRotation.y);
     EXPECT_FLOAT_EQ(NodeOf(livery).worldRotation.y, still.y);
 }

@@ -234,8 +234,15 @@ protected:
         // of the rider's a frame later.
         // The game camera is held (mode 9) before play runs, so that the level's camera keeps its
         // place instead of following the player's buggy.
-        std::string skinShots =
-            "CameraCommand 0 9\nUnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
+        // The weather's chance is kept out of the captures, which any change to the shared random
+        // numbers would otherwise reshuffle. The rain is held off before play runs and given back to
+        // the weather only for the frames of the unforced game log (the weather's own captures force
+        // it as they need): in the rain, drops run down the screen at random places, most of them near
+        // its edges, each showing the scene shifted through it, so that a capture could find the rider
+        // or a measured patch under one. No gust blows (at most 0 at once), so that the wind stays the
+        // place's own.
+        std::string skinShots = "ForceWeather rain 0\nPutParameter 5466 0\nCameraCommand 0 9\nUnPause\n"
+                                "ScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         skinShots += "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\nScreenShot ground.tga\n";
@@ -249,8 +256,8 @@ protected:
                                    "VehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\nVehicleDump spawned.txt\nSetFrame 6\n";
         for (int frame = 0; frame < 10; ++frame)
             vehicleShots += "Help\n";
-        vehicleShots += "SetFrame 0\nScreenShot vehicles.tga\nHelp\nHelp\nWriteGameLog game.txt\n"
-                        "VehicleDump vehicles.txt\nVehicleDump ../vehicles.txt\n";
+        vehicleShots += "SetFrame 0\nScreenShot vehicles.tga\nForceWeather none\nHelp\nWriteGameLog game.txt\n"
+                        "ForceWeather rain 0\nVehicleDump vehicles.txt\nVehicleDump ../vehicles.txt\n";
         // Last, the camera 20 units over the player's start point (250, 50), looking at the sample
         // lake, once the generated world has built what it sees there; its decor log and capture.
         const std::string startShots =
@@ -262,7 +269,7 @@ protected:
                                    "ForceWeather rain 1\nHelp\nHelp\nHelp\nScreenShot rain.tga\nWriteGameLog rain.txt\n"
                                    "ForceWeather rain 0\nForceWeather snow 1\nHelp\nHelp\nHelp\nScreenShot snow.tga\n"
                                    "ForceWeather snow 0\nForceWeather wind 0\nHelp\nHelp\nHelp\nScreenShot calm.tga\n"
-                                   "ForceWeather none\n";
+                                   "ForceWeather none\nForceWeather rain 0\n";
         // Then the camera 60 units up south of the player, looking along the way to the sample loop
         // road: a capture without a route, then the GPS route there with its 3D arrows on, and after
         // 2.5 s of game time in fixed steps (30 frames of 1/15 s at the time factor 1.25) a capture of
