@@ -45,12 +45,6 @@ public:
     VisibleObjectMgr_G* registry = nullptr;
 };
 
-class DiscoveryPointVisibleObject : public VisibleObjectContainer {
-public:
-    static constexpr uint32_t kTag = 0xFu << 28;
-    const char* Name() const override { return "DiscoveryPointVisibleObject"; }
-};
-
 /// The local player (kind 19) at its position with its creature node's rotation.
 class PlayerVisibleObject : public VisibleObjectContainer {
 public:

@@ -5,6 +5,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/gps/DiscoveryPointVisibleObject.h"
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/IACarVisibleObject.h"
 #include "game/gps/MarkerVisibleObject.h"
@@ -93,7 +94,8 @@ void VisibleObjectMgr_G::Reinit()
     }
     containers.Clear();
     generatedRaces = nullptr;
-    discoveryPoints = player = nullptr;
+    discoveryPoints = nullptr;
+    player = nullptr;
     aiCars = nullptr;
     markers = nullptr;
 }
@@ -111,6 +113,11 @@ const std::vector<MissionInfo>* VisibleObjectMgr_G::RaceList() const
 void VisibleObjectMgr_G::AddContainer(VisibleObjectContainer* container)
 {
     containers.Add(container);
+}
+
+bool VisibleObjectMgr_G::CollectLiveryOnContact(Handle_Z instance)
+{
+    return discoveryPoints != nullptr && discoveryPoints->CollectLiveryOnContact(entries, instance);
 }
 
 float VisibleObjectMgr_G::GroundHeight(const Vec3f& point) const

@@ -13,6 +13,7 @@
 
 class VisibleObjectContainer;
 class GeneratedOfflineVisibleObject;
+class DiscoveryPointVisibleObject;
 class MarkerVisibleObject;
 class IACarVisibleObject;
 class Game_Z;
@@ -151,6 +152,9 @@ public:
     /// none: never loading.
     int32_t (*levelState)() = nullptr;
     float farRadius = 10000.0f;
+    /// The vehicle contact hook's answer to a touched object: the vehicle livery point whose
+    /// shown vehicle it is gets taken. False when no point shows it.
+    bool CollectLiveryOnContact(Handle_Z instance);
     /// The level's race list, kept by the race container; null until Init.
     std::vector<MissionInfo>* RaceList();
     const std::vector<MissionInfo>* RaceList() const;
@@ -158,7 +162,7 @@ public:
     std::vector<int32_t> leftOutRaces;
     /// The containers kept by kind; null until Init.
     GeneratedOfflineVisibleObject* generatedRaces = nullptr;
-    VisibleObjectContainer* discoveryPoints = nullptr;
+    DiscoveryPointVisibleObject* discoveryPoints = nullptr;
     IACarVisibleObject* aiCars = nullptr;
     MarkerVisibleObject* markers = nullptr;
     VisibleObjectContainer* player = nullptr;

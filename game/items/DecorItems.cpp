@@ -353,6 +353,14 @@ void IT_ANIMATED::Init()
     kindFlags |= AgentKindFlags::AnimatedItem;
     PutDecorToSleep(*this);
     triggered = 0;
+    atEnd = 0;
+}
+
+void IT_ANIMATED::SetToEnd()
+{
+    // Nothing plays: the item only counts as triggered, standing at the end of its animation.
+    triggered = 1;
+    atEnd = 1;
 }
 
 void IT_ANIMATED::AddToWorld(Handle_Z worldHandle)

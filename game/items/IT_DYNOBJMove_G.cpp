@@ -204,6 +204,12 @@ bool IT_DYNOBJMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
         return true;
     // The contact's normal speed is the closing speed.
     impactSpeed = std::max(impactSpeed, contact.normalSpeed);
+    if (auto* breakable = dynamic_cast<IT_Break*>(agent)) {
+        const Node_Z* own = GetNode();
+        breakable->HitByBody(GetHandle(), contact.normalSpeed * contact.normalSpeed,
+                             own != nullptr ? own->GetWorldMatrix().Translation() : node->GetWorldMatrix().Translation());
+        return true;
+    }
     if ((agent->kindFlags & kBreakableDecorKind) == 0)
         return true;
     auto* decor = dynamic_cast<IT_DECORDYNMESH_G*>(agent);

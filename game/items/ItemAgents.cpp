@@ -159,9 +159,3 @@ IT_Helico::IT_Helico()
     flags |= kAnimatedFlags;
     flags &= ~kHelicoClearedFlags;
 }
-
-IT_Break::IT_Break()
-{
-    flags |= AgentFlags::HasSoundBank;
-    kindFlags |= AgentKindFlags::BreakItem;
-}

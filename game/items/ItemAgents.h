@@ -15,6 +15,7 @@
 #include "game/items/IT_BIRD_G.h"
 
 #include <cstdint>
+#include <vector>
 
 // The world items' agents in their least form: their class tables and the defaults their
 // creators set. Created by the class manager; main thread.
@@ -169,11 +170,44 @@ public:
     NoMoverAgent() { this->flags &= ~BaseAgent_G::kMakesMover; }
 };
 
-class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {};
-class IT_SPINCOLLECT : public GameAgentClass<IT_SPINCOLLECT, BaseAgent_G> {};
-class IT_LIVERY : public NoMoverAgent<IT_LIVERY, IT_SPINCOLLECT> {};
-class IT_YURN : public GameAgentClass<IT_YURN, IT_SPINCOLLECT> {};
-class IT_PANORAMAPOINT : public GameAgentClass<IT_PANORAMAPOINT, IT_SPINCOLLECT> {};
+/// A spinning marker that draws the stunt challenge's kind the first time game player 0 comes
+/// within 2.5 m of any power-job item (its manipulator does). Main thread.
+class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {
+public:
+    /// Agent flags: cleared at Init and Reset, set at Init, set at Reset.
+    static constexpr uint32_t kClearedFlags = 0x40000;
+    static constexpr uint32_t kInitFlags = 0x8020000;
+    static constexpr uint32_t kResetFlags = 0x20000;
+    void Init() override;
+    void Reset() override;
+};
+/// A pick-up that a discovery point places: it turns once a second about the vertical axis (all
+/// items at one angle, from the game clock) and hides when game player 0 comes nearer than
+/// 2.5 m. What it gives is the placer's. Each class makes its own manipulator at Init.
+class IT_SPINCOLLECT : public GameAgentClass<IT_SPINCOLLECT, BaseAgent_G> {
+public:
+    /// The base Init, the class's manipulator made and owned, awake (0x8000000 and 0x20000 set,
+    /// 0x40000 cleared).
+    void Init() override;
+    /// The animated agent's reset, links cleared, awake, the manipulator's taken flag cleared; the
+    /// node stays as it was (its placer shows it).
+    void Reset() override;
+
+protected:
+    virtual const char* ManipulatorClass() const { return "IT_SPINCOLLECTManipulator_G"; }
+};
+class IT_LIVERY : public NoMoverAgent<IT_LIVERY, IT_SPINCOLLECT> {
+protected:
+    const char* ManipulatorClass() const override { return "IT_LIVERYManipulator_G"; }
+};
+class IT_YURN : public GameAgentClass<IT_YURN, IT_SPINCOLLECT> {
+protected:
+    const char* ManipulatorClass() const override { return "IT_YURNManipulator_G"; }
+};
+class IT_PANORAMAPOINT : public GameAgentClass<IT_PANORAMAPOINT, IT_SPINCOLLECT> {
+protected:
+    const char* ManipulatorClass() const override { return "IT_PANORAMAPOINTManipulator_G"; }
+};
 /// A decor mesh whose sound bank plays as an ambient sound: while it is in a world and its
 /// bank's first sound exists, its node is one of the game sound manager's ambient emitters
 /// (heard from 5 to 50 units). Every sound decor in a world is registered. Asleep from its Init.
@@ -295,6 +329,8 @@ public:
     void Reset() override;
     /// Wakes the item and plays its animation; nothing when triggered already.
     void Trigger();
+    /// Its animation put at its end without playing (a breakable restored broken): triggered.
+    void SetToEnd();
     /// Triggers every registered item whose node is at most 50 units from the point, unless an
     /// online race runs.
     static void TriggerNear(const Vec3f& point);
@@ -311,6 +347,8 @@ public:
     static void DeclareBehaviors(ABC_Agent& prototype);
 
     uint8_t triggered = 0;
+    /// Put at its end by SetToEnd.
+    uint8_t atEnd = 0;
 
 private:
     void Unregister();
@@ -318,13 +356,35 @@ private:
 };
 
 /// Registered under LodAgent_Z: the LodAgent_Z defaults without flags 0x19.
+/// A helicopter prop: joins the script manager's active agents when its node is set and keeps
+/// its engine sound playing (its mover asks for it every frame); it does not move by itself.
 class IT_Helico : public GameAgentClass<IT_Helico, LodAgent_Z> {
 public:
+    /// The node's sound distances while the helicopter stands in a world.
+    static constexpr float kSoundNear = 50.0f;
+    static constexpr float kSoundFar = 400.0f;
+    static constexpr uint32_t kMoverFlag = 0x8000000;
     IT_Helico();
+    void Init() override;
+    void SetNode(Handle_Z nodeHandle) override;
 };
 
 class IT_SOUND : public GameAgentClass<IT_SOUND, Agent_Z> {};
-class ObjectAgent_G : public NoMoverAgent<ObjectAgent_G> {};
+/// The base of the collectibles: it makes their mover ("IT_COLLECTMove_G") and says how it
+/// waits (spin, pulse) and what it carries (halo, effect).
+class ObjectAgent_G : public NoMoverAgent<ObjectAgent_G> {
+public:
+    /// The base Init, then the mover made and bound.
+    void Init() override;
+    /// Hides the node and posts message 113 to itself.
+    void HideForever();
+
+    uint8_t pulse = 1;
+    uint8_t spin = 1;
+    uint8_t halo = 0;
+    NameKey_Z effectKey = 0;
+    Handle_Z haloHandle;
+};
 
 /// A placed object that breaks on message 188: it starts the animations of named objects, hides
 /// its children, swaps its node for a replacement spawned from the item library, plays an
@@ -372,7 +432,72 @@ private:
     static inline DynArray_Z<IT_BREAKBASE_G*, 8> registered;
 };
 
-class IT_COLLECT_G : public GameAgentClass<IT_COLLECT_G, ObjectAgent_G> {};
+class IT_COLLECTMove_G;
+
+/// A collectible: a small object that the player picks up by driving through it, or that flies to
+/// player 0 after it hopped out of a broken breakable. Every item in a world is registered; its
+/// save index (given at registration, equal to its registry position while no item has left) is
+/// its bit in the saved collected set. Main thread.
+class IT_COLLECT_G : public GameAgentClass<IT_COLLECT_G, ObjectAgent_G> {
+public:
+    static constexpr uint32_t kCollectibleKind = 0x40;
+    static constexpr uint32_t kAwakeFlag = 0x20000;
+
+    IT_COLLECT_G();
+    ~IT_COLLECT_G() override;
+    /// Visible again (in the grids), not collected.
+    void Reset() override;
+    /// Registers, reads the keyword lines, takes its rest pose, remembers its home position.
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+
+    /// The pick-up by a collector (player 0 when null): hidden, collected, missions told, action
+    /// lines run; nothing when refused or while gameplay is suspended.
+    void Collect(Agent_Z* collector);
+    /// False unless enabled, not collected and ready; a life item at full life is refused (and
+    /// blinks when asked).
+    bool CanCollect(bool blinkIfRefused, Agent_Z* collector);
+    /// The pick-up without the test (restoring a save: quiet).
+    void MarkCollected(bool quiet);
+    /// Pops the hidden item out at the position (it hops home, then flies to player 0); false
+    /// when it is collected, visible, or saved-only asks for a saved item and it is not.
+    bool ReleaseFromBreakable(const Vec3f& position, bool savedOnly);
+    /// Enabled items can be taken; a disabled one shows at alpha 0.2.
+    void SetEnabled(bool on);
+
+    IT_COLLECTMove_G* Mover() const;
+    /// Its node is a collectible's (the collectible kind bit of its agent).
+    static bool IsCollectibleNode(const Node_Z* node);
+    static IT_COLLECT_G* FindByNode(const Node_Z* node);
+    /// The registered items, in order of registration.
+    static const DynArray_Z<IT_COLLECT_G*, 8>& Registered() { return registered; }
+    /// One bit per save index of the collected items that need saving.
+    static std::vector<uint8_t> CollectedBits();
+    /// Every registered item that needs saving and whose save-index bit is set is marked collected
+    /// (quiet).
+    static void RestoreCollected(const std::vector<uint8_t>& bits);
+    /// Releases every item flying to player 0 (its node back home).
+    static void ReleaseAttractions();
+
+    uint8_t animate = 0;
+    Handle_Z placedWorld;
+    uint8_t regenerate = 0;
+    uint8_t collected = 0;
+    uint8_t enabled = 1;
+    uint8_t ready = 1;
+    uint8_t needsSave = 0;
+    float collectRadius = -1.0f;
+    Vec3f home;
+    /// The bit of this item in the saved collected set; -1 while unregistered.
+    int32_t saveIndex = -1;
+
+private:
+    void Unregister();
+    void HideAndMark();
+    void ReadKeywords(const Node_Z& own);
+    static inline DynArray_Z<IT_COLLECT_G*, 8> registered;
+    static inline int32_t nextSaveIndex = 0;
+};
 
 /// A stone a creature throws: it waits hidden and asleep until it is released (Restart) and
 /// launched through its mover ("ThrownMove_G"); hit hard enough it trails two effects.
@@ -396,10 +521,78 @@ public:
     uint8_t hidden = 0;
 };
 
+/// A placed object that counts hits against its lives: each hit that is not an empty life
+/// releases one collectible hidden under its node; with no lives left it runs its action lines
+/// (effect, sound, hide, animations, text, cut-scene) and sleeps. It glows (IT_BreakMove) while it
+/// can be hit. Every breakable is registered; its save index (as the collectibles') is its bit in
+/// the saved broken set. Main thread.
 class IT_Break : public GameAgentClass<IT_Break, Agent_Z> {
 public:
+    static constexpr uint32_t kAwakeFlag = 0x20000;
+    static constexpr uint32_t kAsleepFlag = 0x40000;
+
     IT_Break();
+    ~IT_Break() override;
+    /// Makes and starts the glow mover.
+    void Init() override;
+    /// Back in the grids, its collectibles counted and hidden, lives at least their count.
+    void Reset() override;
+    /// Registers and reads the keyword lines (once), then the collision sphere.
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+
+    /// Runs the action lines, shows the hidden children (popping out collectibles unless quiet),
+    /// and sleeps broken; unless quiet the missions are told.
+    void BreakAll(bool quiet);
+    /// The hits of a body at that squared speed: empty lives first, then one collectible a hit;
+    /// at 0 lives the actions run.
+    void ConsumeHits(float speedSq, const Vec3f& bodyPosition, bool quiet);
+    void NotifyMissions();
+    /// A body ran into it at that squared speed: an active breakable of the "ONESHOT" / "CUBE"
+    /// kind takes its hits (not quiet). One touch deals its hits once: the contacts of a body that
+    /// touched it this frame or the frame before deal none.
+    void HitByBody(Handle_Z body, float speedSq, const Vec3f& bodyPosition);
+    /// The glow at full colour, the glow mover stopped.
+    void StopGlow();
+
+    static const DynArray_Z<IT_Break*, 8>& Registered() { return registered; }
+    static IT_Break* FindBreakable(const Node_Z* node);
+    static void ResetAllBreakables();
+    /// One bit per save index of the broken breakables that need saving.
+    static std::vector<uint8_t> BrokenBits();
+    /// Every registered breakable whose save-index bit is set breaks quietly.
+    static void RestoreBrokenBreakables(const std::vector<uint8_t>& bits);
+    /// Activates or deactivates (shown / hidden) the breakable.
+    void SetActive(bool on);
+
+    uint8_t needsSave = 0;
+    uint8_t active = 0;
+    uint8_t hidden = 0;
+    uint8_t needsActivation = 0;
+    uint32_t hitTypes = 0;
+    int32_t collectiblesInside = 0;
+    int32_t lives = 0;
+    float radiusFactor = 1.0f;
+    Vec3f sphereCentre;
+    float sphereRadius = 0.0f;
+    Handle_Z glowMover;
+    /// Broken since its last Reset (the saved state).
+    uint8_t broken = 0;
+    int32_t saveIndex = -1;
+    /// The body that touched it last and the frame of that touch (gData's frame counter).
+    Handle_Z lastToucher;
+    uint32_t lastTouchFrame = 0;
+
+private:
+    void Unregister();
+    void SetGlowColour(float value);
+    static inline DynArray_Z<IT_Break*, 8> registered;
+    static inline int32_t nextSaveIndex = 0;
 };
+
+/// Runs a breakable's or a collectible's action lines on the node: quiet plays no effect, sound,
+/// text or cut-scene, but still hides and puts animations at their end.
+void RunBreakActions(Node_Z& node, bool quiet);
 
 /// A debris piece: it waits hidden and asleep until a launcher releases (Restart) and launches it
 /// through its mover ("IT_DebrisMove", "IT_SmallDebrisMove" for the small kind).

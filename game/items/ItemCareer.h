@@ -60,3 +60,19 @@ public:
 private:
     std::vector<int32_t> kinds;
 };
+
+/// The stunt display's challenge in its least form: the kind a power-job marker drew (0 drift,
+/// 1 jump, 2 mayhem, 3 wheeling, 4 speed) and the guard that lets it be drawn once per program
+/// run. Main thread.
+class StuntChallenge {
+public:
+    static constexpr int32_t kKinds = 5;
+    /// Draws the kind with the standard library's generator unless one was drawn; true when drawn.
+    static bool DrawOnce();
+    static bool Drawn() { return drawn; }
+    static int32_t Kind() { return kind; }
+
+private:
+    static inline bool drawn = false;
+    static inline int32_t kind = 0;
+};

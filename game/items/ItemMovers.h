@@ -88,9 +88,42 @@ class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {
 public:
     bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
 };
-class IT_HelicoMove : public LodMove_Z {};
-class IT_SPINCOLLECTManipulator_G : public LodMove_Z {};
-class IT_LIVERYManipulator_G : public IT_SPINCOLLECTManipulator_G {};
+/// The helicopter's mover: it keeps the engine sound (symbol 271 of the bank) playing on the
+/// helicopter's node and moves nothing.
+class IT_HelicoMove : public LodMove_Z {
+public:
+    static constexpr int32_t kEngineSound = 271;
+    static constexpr float kSoundNear = 200.0f;
+    static constexpr float kSoundFar = 600.0f;
+    /// Motion bits 10 to 19 and 24, cleared at Init and Reinit.
+    static constexpr uint32_t kClearedMotion = 0x10FFC00;
+    void Init() override;
+    void Reinit() override;
+    void Update(float dt) override;
+};
+/// The spinning pick-up's manipulator: each frame it is taken (node hidden) once game player 0 is
+/// nearer than 2.5 m, and it turns the node to the angle of the game clock.
+class IT_SPINCOLLECTManipulator_G : public LodMove_Z {
+public:
+    static constexpr float kTakeDistance = 2.5f;
+    void Init() override;
+    void Reinit() override;
+    void Update(float dt) override;
+    /// The angle of the clock: (milliseconds mod 1000) × 2π / 1000.
+    static float SpinAngle(uint64_t milliseconds);
+    /// The node turned in place about (0, 1, 0) to the angle of the game's clock, which every
+    /// spinning item shares.
+    static void TurnToClock(Node_Z& node);
+    /// The node turned to the clock's angle.
+    virtual void SpinStep();
+
+    uint8_t taken = 0;
+};
+/// A livery never turns.
+class IT_LIVERYManipulator_G : public IT_SPINCOLLECTManipulator_G {
+public:
+    void SpinStep() override {}
+};
 class IT_PANORAMAPOINTManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 class IT_YURNManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 
@@ -99,9 +132,71 @@ class RollingBushMove_G : public IT_DYNOBJMove_G {
 public:
     void ApplyExternalForces() override;
 };
-class IT_POWERJOBManipulator_G : public LodMove_Z {};
+/// The power-job item's manipulator: the first approach of game player 0 nearer than 2.5 m to any
+/// power-job item draws the stunt challenge's kind, once per program run. The marker turns with the
+/// spinning pick-ups, at the game clock's angle.
+class IT_POWERJOBManipulator_G : public LodMove_Z {
+public:
+    static constexpr float kDrawDistance = 2.5f;
+    static constexpr uint32_t kNodeMoveFlag = 0x8000000;
+    /// The draw, then the marker turned as the spinning pick-ups turn.
+    void Update(float dt) override;
+    /// The draw at a distance from game player 0: true when it drew the kind.
+    static bool DrawAt(float distance);
+};
 
-class IT_COLLECTMove_G : public ObjectMove_Z {};
+class IT_COLLECT_G;
+class Node_Z;
+
+/// The collectible's mover: it spins and pulses the waiting item, hops a popped-out item home in
+/// 0.7 s (0.3 m above its line at the middle) and then pulls it to player 0, blinks a refused
+/// item (alpha 1 → 0.2 → 1 over 0.6 s) and fades a shown item in over 0.3 s. Beyond 20 m of the
+/// first camera it only finishes a fade-in. Seconds, metres.
+class IT_COLLECTMove_G : public ObjectMove_Z {
+public:
+    static constexpr float kFarDistanceSq = 400.0f;
+    static constexpr float kHopTime = 0.7f;
+    static constexpr float kHopHeight = 0.3f;
+    static constexpr float kFadeTime = 0.3f;
+    static constexpr float kBlinkHalf = 0.3f;
+    /// The pull towards player 0 per metre of distance.
+    static constexpr float kAttractionGain = 20.0f;
+
+    void Init() override;
+    void Reinit() override;
+    void Update(float dt) override;
+    /// The waiting pose: spin (2 × clock about y), pulse (1 + 0.1 sin 5 × clock), fade-in.
+    void IdleAnimate(float dt);
+    void Blink();
+    /// Flies to player 0 (on) or stops flying, the node back at home (off).
+    void SetAttractTarget(bool on);
+    void ResetFade(bool skipFade);
+
+    IT_COLLECT_G* Owner() const;
+    Node_Z* OwnerNode() const;
+
+    uint8_t far = 0;
+    float waitClock = 0.0f;
+    float fadeClock = 0.0f;
+    /// The item's effect runs on its node (started while the node shows, released once hidden).
+    uint8_t effectAttached = 0;
+    Vec3f hopStart;
+    float itemScale = 1.0f;
+    float hopDuration = 0.0f;
+    float hopClock = -1.0f;
+    float blinkClock = -1.0f;
+    float blinkReturn = 0.0f;
+    uint8_t blinking = 0;
+    uint8_t attracted = 0;
+    Vec3f attractStart;
+    Vec3f attractVelocity;
+
+private:
+    void StepAttraction(Node_Z& node, float dt);
+    void StepBlink(Node_Z& node, float dt);
+    void StepHop(Node_Z& node, float dt);
+    void StepEffect(Node_Z& node);
+};
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
 
 /// The mover of a launched debris piece: gravity, air drag, drag, buoyancy; impact sounds at most
@@ -227,8 +322,20 @@ public:
     float boneOffset = 0.0f;
 };
 
+class IT_Break;
+
+/// The glow of a breakable that can still be hit: its node's colour swings as
+/// (sin(speed × t + phase) + 1) × 0.25 + 0.5, between 0.5 and 1.0.
 class IT_BreakMove : public Manipulator_Z {
 public:
-    void Update(float) override {}
+    void Init() override;
+    void Update(float dt) override;
+    /// The glow value at accumulated time t.
+    float GlowAt(float t) const;
+
+    IT_Break* breakable = nullptr;
+    float phase = 0.0f;
+    float speed = 4.0f;
+    uint8_t active = 0;
 };
 

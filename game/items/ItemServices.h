@@ -53,7 +53,8 @@ public:
     virtual bool IsCutSceneHidingWorld() { return false; }
 
     // Console and creatures.
-    /// Queues a console line to run next, ahead of the queued ones; the line is never a format.
+    /// Queues a console line to run next, after the current script's queued lines and those queued
+    /// to run next before it; the line is never a format.
     virtual void RunNext(const char* /*line*/) {}
     /// A console line with that text waits in the queue.
     virtual bool IsLineQueued(const char* /*line*/) { return false; }
@@ -62,6 +63,24 @@ public:
     virtual void EndScriptedPlacement(Agent_Z& /*creature*/) {}
     /// Places the creature through its mover and flags it as placed by script.
     virtual void PlaceCreature(Agent_Z& /*creature*/, const Vec3f& /*position*/, const Quat& /*rotation*/) {}
+
+    // Breakables and collectibles.
+    /// Tells every running mission that the breakable (its agent) broke or the collectible was taken.
+    virtual void NotifyBreakableBroke(Agent_Z& /*breakable*/) {}
+    virtual void NotifyItemCollected(Agent_Z& /*item*/) {}
+    /// Whether game player 0's life is full for a life item of that object key ("IT_LIFE",
+    /// "IT_LIFE_PIPE", "IT_LIFEFULL"); false for any other key or without a player.
+    virtual bool IsLifeFullForItem(NameKey_Z /*objectKey*/) { return false; }
+    /// Gameplay is suspended (loading, fade, cut-scene, console, movie): nothing is picked up.
+    virtual bool IsGameplaySuspended() { return false; }
+    /// Game player 0's position; false without one.
+    virtual bool GetPlayerPosition(Vec3f& /*out*/) { return false; }
+    /// The position of the first viewport's camera; false without one.
+    virtual bool GetFirstCameraPosition(Vec3f& /*out*/) { return false; }
+    /// The game's millisecond clock (the session's during an online game).
+    virtual uint64_t GetClockMilliseconds() { return 0; }
+    /// Plays the level cut-scene of that name key unless cut-scenes are off.
+    virtual void PlayLevelRtc(NameKey_Z /*name*/) {}
 
     static ItemServices* Current() { return current; }
     /// Installs services (null takes them out).

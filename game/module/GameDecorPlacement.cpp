@@ -2,15 +2,13 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
-#include "game/items/IsClearOfPoints.h"
 #include "game/module/ScriptManager_G.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 bool GameDecorPlacement(float x, float y, float z, float radius)
 {
-    const Sphere sphere{{x, y, z}, radius};
-    if (TouchesBlockerBox(sphere))
+    if (TouchesBlockerBox(Sphere{{x, y, z}, radius}))
         return false;
     const GameManager_Z* games = gData.gameManager;
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
@@ -19,7 +17,7 @@ bool GameDecorPlacement(float x, float y, float z, float radius)
     const ScriptManager_G* module = gData.scriptManager;
     if (module != nullptr && !module->decorRaceGates.IsClear(x, z, radius))
         return false;
-    return IsClearOfPoints(*game, sphere);
+    return module == nullptr || module->decorDiscoveryPoints.IsClear(x, y, z, radius);
 }
 
 void InstallGameDecorPlacement(bool on)

@@ -15,6 +15,10 @@
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/CreaturesMove_G.h"
+#include "game/agents/LocalPlayer.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/render/Viewport_Z.h"
 
 #include <cstring>
 #include <string_view>
@@ -46,6 +50,14 @@ public:
     void BeginScriptedPlacement(Agent_Z& creature) override;
     void EndScriptedPlacement(Agent_Z& creature) override;
     void PlaceCreature(Agent_Z& creature, const Vec3f& position, const Quat& rotation) override;
+
+    // Breakables and collectibles.
+    void NotifyBreakableBroke(Agent_Z& breakable) override;
+    void NotifyItemCollected(Agent_Z& item) override;
+    bool IsGameplaySuspended() override { return IsLocalPlayerGameplaySuspended() != 0; }
+    bool GetPlayerPosition(Vec3f& out) override { return GetLocalPlayerOrigin(out); }
+    bool GetFirstCameraPosition(Vec3f& out) override;
+    uint64_t GetClockMilliseconds() override { return module->ReadSharedClock().Get(); }
 
     ScriptManager_G* module = nullptr;
 
@@ -200,4 +212,28 @@ void AppendConditionLog(std::string& text, const ScriptManager_G& module)
 {
     if (const auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
         conditions->AppendLog(text);
+}
+
+void ModuleItemServices::NotifyBreakableBroke(Agent_Z& breakable)
+{
+    if (auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
+        missions->NotifyBreakableBroken(breakable.GetHandle());
+}
+
+void ModuleItemServices::NotifyItemCollected(Agent_Z& item)
+{
+    if (auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
+        missions->NotifyCollected(item.GetHandle());
+}
+
+bool ModuleItemServices::GetFirstCameraPosition(Vec3f& out)
+{
+    const Renderer_Z* renderer = gData.renderer;
+    if (renderer == nullptr)
+        return false;
+    const auto* camera = dynamic_cast<const Node_Z*>(renderer->GetViewport(0).camera.Get());
+    if (camera == nullptr || camera->worldMatrix == nullptr)
+        return false;
+    out = camera->GetWorldMatrix().Translation();
+    return true;
 }

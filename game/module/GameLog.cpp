@@ -199,6 +199,7 @@ void AppendMissions(std::string& text, const ScriptManager_G& module)
             AppendFormat(text, " %u", flag);
         AppendFormat(text, " spare %u save results %u\n", options.spare, options.saveResults);
     }
+    AppendFormat(text, "mission notices collected %d broken %d\n", missions->collectedNotices, missions->brokenNotices);
 }
 
 void AppendLights(std::string& text, const ScriptManager_G& module)
@@ -265,6 +266,9 @@ void AppendGeneration(std::string& text, const Game_Z& game)
         AppendFormat(text, "      point kind %u %s hub %d number %d values %.2f %.2f\n", point.kind, name,
                      point.hubNumber, point.number, static_cast<double>(point.values[0]),
                      static_cast<double>(point.values[1]));
+        AppendFormat(text, "        discovery point at %.2f %.2f %.2f visited %u animation %u save key %d\n",
+                     static_cast<double>(point.position.x), static_cast<double>(point.position.y),
+                     static_cast<double>(point.position.z), point.visited, point.animationStarted, point.saveKey);
     }
 }
 
@@ -573,6 +577,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLocalPlayer(text);
     AppendItemLog(text);
     AppendDecorItemLog(text);
+    AppendBreakableLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
     AppendConditionLog(text, module);

@@ -66,3 +66,22 @@ void AppendDecorItemLog(std::string& text)
                      base->replacement.Get() != nullptr ? 1 : 0, base->countdownSteps);
     }
 }
+
+void AppendBreakableLog(std::string& text)
+{
+    const auto& breakables = IT_Break::Registered();
+    AppendFormat(text, "breakables %u\n", breakables.GetCount());
+    for (const IT_Break* breakable : breakables) {
+        AppendDecorPlace(text, "breakable", *breakable);
+        AppendFormat(text, " lives %d inside %d broken %u active %u save %d needsave %u\n", breakable->lives,
+                     breakable->collectiblesInside, breakable->broken, breakable->active, breakable->saveIndex,
+                     breakable->needsSave);
+    }
+    const auto& items = IT_COLLECT_G::Registered();
+    AppendFormat(text, "collectibles %u\n", items.GetCount());
+    for (const IT_COLLECT_G* item : items) {
+        AppendDecorPlace(text, "collectible", *item);
+        AppendFormat(text, " collected %u ready %u enabled %u save %d needsave %u\n", item->collected, item->ready,
+                     item->enabled, item->saveIndex, item->needsSave);
+    }
+}

@@ -110,7 +110,7 @@ bool CmdRestartFromEmptySave()
 bool CmdRestartFromBufferSave()
 {
     ScriptManager_G* module = gData.scriptManager;
-    return module == nullptr || RestartFrom(module->GetGameMgr().restartSave);
+    return module == nullptr || RestartFrom(module->GetGameMgr().saveBuffer);
 }
 
 // A pack and unpack of the save buffer must give back the same bytes; a difference is reported

@@ -2,6 +2,7 @@
 
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/AiClasses.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMgr_G.h"
 #include "engine/kernel/Log_Z.h"
 #include "game/module/GamePause.h"
@@ -88,6 +89,12 @@ void GameVehicleServices::CatchHubVehicle(const PhysicObj_Z& touched)
 {
     if (auto* traffic = dynamic_cast<TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get()))
         CheckHubVehicleCatch(touched, *traffic);
+}
+
+void GameVehicleServices::CollectLiveryOnContact(Handle_Z instance)
+{
+    if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
+        visible->CollectLiveryOnContact(instance);
 }
 
 bool GameVehicleServices::IsGamePaused()

@@ -48,6 +48,8 @@ public:
     FakeShadows_G* GetFakeShadows() override;
     /// The world's traffic manager checks the catch of the touched hub vehicle.
     void CatchHubVehicle(const PhysicObj_Z& touched) override;
+    /// The world's visible-object registry collects the livery point that shows the instance.
+    void CollectLiveryOnContact(Handle_Z instance) override;
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
     /// The module's vibration of its game player 0, the mode as its pad word.

@@ -19,6 +19,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LoadScript.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <algorithm>
@@ -198,6 +199,9 @@ void LevelManipulator_G::UpdateSaves()
         saveQueue.RemoveAt(0);
         if (currentSave == kSaveProgress) {
             module->ApplyUnlocks();
+            // The save of kind 0 stores the whole career into the save buffer first; the least
+            // memory-card manager cannot reach the module's sections, so its caller does.
+            SaveSections::StoreGame(module->GetGameMgr().saveBuffer, *module);
             cards->WriteSaveBlock(false, gTextTable.GetText(kSaveDescriptionText));
         } else if (currentSave == kSaveGame) {
             cards->SaveGame();

@@ -11,6 +11,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
 #include "engine/io/ReplaceWholeFile.h"
+#include "game/gps/DiscoveryPointVisibleObject.h"
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/MarkerVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
@@ -377,10 +378,23 @@ bool CmdAddNewItem()
     return MarkerCon().WordCount() >= 2 && AddNewItemAtPlayer(MarkerCon().Word(1));
 }
 
-// The discovery points come with their container; until then this command has none to use.
-bool MarkerNoContainer()
+// "GeneratePointOfInterest": the discovery points are filed again from the world's list.
+bool CmdGeneratePointOfInterest()
 {
-    return false;
+    VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    if (visible != nullptr && visible->discoveryPoints != nullptr)
+        visible->discoveryPoints->Rebuild();
+    return true;
+}
+
+// "AddPointOfInterestFlush": the points the script added are filed; false without a container.
+bool CmdAddPointOfInterestFlush()
+{
+    VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    if (visible == nullptr || visible->discoveryPoints == nullptr)
+        return false;
+    visible->discoveryPoints->Rebuild();
+    return true;
 }
 
 GenWorldTerrain_Z* MarkerGeneratedWorld()
@@ -423,6 +437,8 @@ bool CmdAddTypePointOfInterest()
         if (!EqualsIgnoringCase(con.Word(2), "NONE")) {
             point.hubNumber = MarkerRounded(3);
             point.number = point.hubNumber;
+            // The hub's vista entry that touching the point discovers.
+            point.saveKey = point.number;
         }
     } else {
         MessageBoxF(0, "AddTypePointOfInterest", "AddTypePointOfInterest inconnu %s", kind.c_str());
@@ -455,11 +471,11 @@ void RegisterMarkerCommands(Console_Z& console)
     console.RegisterCommand("BuildMissionList", &console, &CmdBuildMissionList);
     RegisterRaceGenerationCommands(console);
     console.RegisterCommand("SaVeBasegeneratedMission", &console, &CmdSaveBaseGeneratedMission);
-    for (const char* name : {"GeneratePointOfInterest", "LoadATVFile"})
-        console.RegisterCommand(name, &console, &MarkerGenerationTrue);
+    console.RegisterCommand("GeneratePointOfInterest", &console, &CmdGeneratePointOfInterest);
+    console.RegisterCommand("LoadATVFile", &console, &MarkerGenerationTrue);
     console.RegisterCommand("RemoveGeneratedMission", &console, &CmdRemoveGeneratedMission);
     console.RegisterCommand("DeBuGGPS", &console, &CmdDebugGps);
-    console.RegisterCommand("AddPointOfInterestFlush", &console, &MarkerNoContainer);
+    console.RegisterCommand("AddPointOfInterestFlush", &console, &CmdAddPointOfInterestFlush);
     console.RegisterCommand("ADdNewItem", &console, &CmdAddNewItem);
     console.RegisterCommand("AddTypePointOfInterest", &console, &CmdAddTypePointOfInterest);
     console.RegisterCommand("LoadRoadFile", &console, &CmdRoadEditor<1>);

@@ -94,9 +94,11 @@ public:
     void NotifyOfflineVolumeEntered(Handle_Z) {}
     void NotifyOfflineVolumeTriggered(Handle_Z) {}
     void NotifyOfflineVolumeLeft(Handle_Z) {}
-    void NotifyCollected(Handle_Z) {}
+    /// A collectible was taken or a breakable broke: with no mission in the registry each notice
+    /// is only counted.
+    void NotifyCollected(Handle_Z) { ++collectedNotices; }
     void NotifyBreakableHit(Handle_Z) {}
-    void NotifyBreakableBroken(Handle_Z) {}
+    void NotifyBreakableBroken(Handle_Z) { ++brokenNotices; }
     void NotifyConditionObject(Handle_Z) {}
     void NotifyCutScene(int32_t, int32_t) {}
     void NotifyCutSceneCommand(const char*) {}
@@ -139,6 +141,8 @@ public:
     uint32_t lastRtcEnded = 0;
     int32_t lastRtcCommand = -1;
     int32_t rtcHookCalls = 0;
+    int32_t collectedNotices = 0;
+    int32_t brokenNotices = 0;
 
 private:
     DynArray_Z<Mission_G*> missions;

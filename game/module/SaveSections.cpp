@@ -1,5 +1,7 @@
 #include "game/module/SaveSections.h"
 
+#include "game/items/ItemAgents.h"
+
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "game/career/BufferPack_G.h"
@@ -305,6 +307,55 @@ void WritePilotLiveries(BufferPack_G& buffer)
     buffer.CompactSection();
 }
 
+/// The saved states of the world's items: the collected set, then the broken set, each as a
+/// byte count and its bytes (bit n is the item of save index n).
+void WriteItemStates(BufferPack_G& buffer)
+{
+    buffer.BeginSection("ITEMS_STATES");
+    for (const std::vector<uint8_t>& bits : {IT_COLLECT_G::CollectedBits(), IT_Break::BrokenBits()}) {
+        buffer.WriteU32(static_cast<uint32_t>(bits.size()));
+        if (!bits.empty())
+            buffer.Write(bits.data(), bits.size());
+    }
+    buffer.CompactSection();
+}
+
+/// A set longer than what is left of the section is read as empty, and the section stops there.
+bool ReadItemBits(BufferPack_G& buffer, int32_t& left, std::vector<uint8_t>& bits)
+{
+    if (left < 4)
+        return false;
+    const uint32_t count = buffer.ReadU32();
+    left -= 4;
+    if (count > static_cast<uint32_t>(left))
+        return false;
+    bits.resize(count);
+    if (count > 0)
+        buffer.Read(bits.data(), count);
+    left -= static_cast<int32_t>(count);
+    return true;
+}
+
+void ReadItemStates(BufferPack_G& buffer)
+{
+    if (!buffer.FindSection("ITEMS_STATES"))
+        return;
+    int32_t left = buffer.FoundLength();
+    std::vector<uint8_t> collected;
+    std::vector<uint8_t> broken;
+    if (!ReadItemBits(buffer, left, collected) || !ReadItemBits(buffer, left, broken))
+        return;
+    // The saved items go back to their placed state first (a breakable hides what it holds).
+    for (IT_COLLECT_G* item : IT_COLLECT_G::Registered())
+        if (item->needsSave != 0)
+            item->Reset();
+    for (IT_Break* breakable : IT_Break::Registered())
+        if (breakable->needsSave != 0)
+            breakable->Reset();
+    IT_COLLECT_G::RestoreCollected(collected);
+    IT_Break::RestoreBrokenBreakables(broken);
+}
+
 } // namespace
 
 namespace SaveSections {
@@ -326,6 +377,7 @@ void WriteWorldGroup(BufferPack_G& buffer, ScriptManager_G& module)
     WriteEmptyPerHub(buffer, "TRAFFIC_INFOS");
     WriteEmptyPerHub(buffer, "VEHICLES_LIVERIES_INFOS");
     WritePilotLiveries(buffer);
+    WriteItemStates(buffer);
 }
 
 void ReadAll(BufferPack_G& buffer, ScriptManager_G& module)
@@ -335,6 +387,7 @@ void ReadAll(BufferPack_G& buffer, ScriptManager_G& module)
     ReadHubs(buffer);
     ReadEditedRaces(buffer, module.GetGameMgr());
     ReadMissions(buffer);
+    ReadItemStates(buffer);
 }
 
 void StoreGame(BufferPack_G& buffer, ScriptManager_G& module)

@@ -2,6 +2,7 @@
 
 #include "game/player/Enemies_G.h"
 #include "game/vehicles/PilotLimbs.h"
+#include "game/module/GameDiscoveryServices.h"
 #include "game/module/GameRaceServices.h"
 #include "game/module/GameRaceStatusHost.h"
 #include "game/module/GameHubTrafficHost.h"
@@ -140,6 +141,7 @@ ScriptManager_G::ScriptManager_G()
       raceStatusHost(std::make_unique<GameRaceStatusHost>(*this)),
       hubTrafficHost(std::make_unique<GameHubTrafficHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
 {
+    discoveryServices = std::make_unique<GameDiscoveryServices>(*this);
 }
 
 ScriptManager_G::~ScriptManager_G()

@@ -11,6 +11,7 @@
 #include "game/career/ExtrasShop_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/gps/DecorRaceGates.h"
+#include "game/gps/DiscoveryPointGrid.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 #include "game/module/FlashLight.h"
 #include "game/module/GameCommandState.h"
@@ -43,6 +44,7 @@ class GameNavigatorServices;
 class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
+class DiscoveryServices;
 class RaceOfferHost;
 class RaceStatusHost;
 class HubTrafficHost;
@@ -250,6 +252,10 @@ public:
     VehiclesDataMgr_G vehicles;
     /// The current world's race gates, which the decor placement keeps off (generation thread).
     DecorRaceGates decorRaceGates;
+    /// The current world's discovery points, which the decor keeps 25 m off (generation thread).
+    DecorDiscoveryPoints decorDiscoveryPoints;
+    /// The discovery points' answers from the module (race status, console, hub entries).
+    std::unique_ptr<DiscoveryServices> discoveryServices;
     /// The races of the race editor commands and of race recording.
     RaceEditorList raceEditor;
     /// The online game session manager; null unless online play is set up.

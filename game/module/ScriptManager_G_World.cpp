@@ -21,6 +21,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
+#include "game/module/GameDiscoveryServices.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/HubCommands.h"
@@ -217,6 +218,7 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         BuildLevelRaceList(*this, *visible, gameHandle, true);
         if (const GeneratedOfflineVisibleObject* races = visible->generatedRaces)
             decorRaceGates.Publish(races->sharedGates);
+        BindDiscoveryPoints(*this, *visible);
     }
     // The jets of the level's world, read once the world's managers are bound.
     if (auto* liquids = Manager<LiquidFlow_G>(GameManagerSlot::LiquidFlow)) {
@@ -252,6 +254,7 @@ void ScriptManager_G::OnGameActivated(Handle_Z game)
 void ScriptManager_G::EndWorld(Handle_Z game)
 {
     decorRaceGates.Clear();
+    decorDiscoveryPoints.Clear();
     ReleaseFlashLights();
     RemoveAgentsOfWorld(game);
     if (auto* father = dynamic_cast<Node_Z*>(rtcFather.Get()))

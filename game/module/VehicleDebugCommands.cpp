@@ -259,6 +259,29 @@ bool CmdVehicleCrash()
     return true;
 }
 
+constexpr float kMostPushSpeed = 300.0f;
+
+// "VehiclePush n vx vy vz": vehicle n's body takes that velocity at once, as a shove would give it.
+bool CmdVehiclePush()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehiclePush n vx vy vz";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    IT_Dyn_VehicleMove_G* mover = vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
+    const bool numbers = con.WordCount() == 5 && con.IsNumber(2) && con.IsNumber(3) && con.IsNumber(4);
+    const Vec3f velocity = numbers ? Vec3f(con.Value(2), con.Value(3), con.Value(4)) : Vec3f();
+    // Faster than 300 a second a body leaves the world in one step: such a push is refused.
+    if (mover == nullptr || !numbers || !(velocity.Length() <= kMostPushSpeed)) {
+        LogF(kLogChannel, 0, ">? %s (a vehicle with its physics body; at most %.0f a second)", usage,
+             static_cast<double>(kMostPushSpeed));
+        return false;
+    }
+    if (mover->asleep != 0 || mover->frozen != 0)
+        mover->Wake();
+    mover->state.velocity = Vec4f(velocity, 0.0f);
+    return true;
+}
+
 // "VehicleLivery n field value": asks vehicle n for a body livery (from 0) or colour, or for a
 // livery or variant (from 1) of its pilot's parts; what the vehicle lacks is refused.
 bool CmdVehicleLivery()
@@ -497,4 +520,5 @@ void RegisterVehicleDebugCommands(Console_Z& console)
     console.RegisterCommand("VehicleScript", &console, &CmdVehicleScript);
     console.RegisterCommand("VehicleTrace", &console, &CmdVehicleTrace);
     console.RegisterCommand("VehicleCrash", &console, &CmdVehicleCrash);
+    console.RegisterCommand("VehiclePush", &console, &CmdVehiclePush);
 }

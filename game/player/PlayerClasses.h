@@ -52,6 +52,9 @@ public:
     void TeleportTo(const Vec3f& position, const Quat& rotation) override { TeleportWithVehicle(position, rotation); }
     /// Stops the effect of the effect volume the player is in.
     void LeaveFxVolume();
+    /// The contact query of the player's "COLLECT" sphere (record: that Sphere in the world): every
+    /// collectible whose node it touches is picked up by the player.
+    void OnCollision(const void* record, int32_t b) override;
 
     BoostGauge boostGauge;
     uint8_t gameplaySuspended = 0;

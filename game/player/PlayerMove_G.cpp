@@ -1,17 +1,21 @@
 #include "game/player/PlayerClasses.h"
 
+#include "engine/collision/ContactList.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/WorldQueries.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/agents/VolumeServices.h"
+#include "game/items/ItemAgents.h"
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,6 +76,9 @@ void PlayerMove_G::Update(float dt)
     if (gameplaySuspended == 0)
         ActivateVolumes();
     CreaturesMove_G::Update(dt);
+    // The pick-ups the player reaches: its "COLLECT" sphere's contact query.
+    if (gameplaySuspended == 0)
+        TestCollision(0);
     if (auto* player = dynamic_cast<Player_G*>(owner.Get()))
         player->UpdateOdometer(dt);
     countdown = std::max(countdown - dt, 0.0f);
@@ -150,6 +157,34 @@ void PlayerMove_G::LeaveFxVolume()
     if (GameParticleMgr_G* particles = GameParticleMgr_G::Current(); particles != nullptr && volume != nullptr)
         particles->StopEffect({volume->effectKey, owner, -1, Handle_Z(), Handle_Z(), Vec3f()});
     StopVolumeEffect();
+}
+
+void PlayerMove_G::OnCollision(const void* record, int32_t)
+{
+    auto* player = dynamic_cast<Agent_Z*>(owner.Get());
+    NodeWorld* world = GetQueryWorld();
+    if (player == nullptr || record == nullptr || world == nullptr)
+        return;
+    // Boxes and spheres of the collectible masks (0xA000), none of mask 0x200.
+    constexpr uint32_t kPickUpQuery[4] = {0xA000, 0xE00, 0x200, 1};
+    ContactList contacts;
+    SeadHitReport report;
+    report.contacts = &contacts;
+    Sead_QueryBox(*world, *static_cast<const Sphere*>(record), report, kPickUpQuery);
+    const int32_t count = std::min(contacts.count, ContactList::kCapacity);
+    uint32_t previous = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        // A node's contacts come together: each node is asked once.
+        const uint32_t nodeKey = contacts.contacts[i].extra[1];
+        if (nodeKey == previous)
+            continue;
+        previous = nodeKey;
+        const auto* node = dynamic_cast<const Node_Z*>(Handle_Z(nodeKey).Get());
+        if (!IT_COLLECT_G::IsCollectibleNode(node))
+            continue;
+        if (auto* item = dynamic_cast<IT_COLLECT_G*>(node->ownerHandle.Get()))
+            item->Collect(player);
+    }
 }
 
 void PlayerMove_G::FillControls(float dt, ControlRecord& record)

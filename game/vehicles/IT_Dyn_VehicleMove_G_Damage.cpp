@@ -1,5 +1,7 @@
 #include "engine/maths/FastRandom.h"
+#include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/items/ItemAgents.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/vehicles/VehicleServices.h"
@@ -25,6 +27,8 @@ constexpr uint32_t kFlagMapObject = 0x400;
 constexpr uint32_t kFlagBreakable = 0x800000;
 // A contact flag of the body: a hub traffic vehicle that the player catches by touching it.
 constexpr uint32_t kContactCatchableHubVehicle = 2;
+// A contact flag of the body: a livery object that the player's vehicle collects by touching it.
+constexpr uint32_t kContactLivery = 0x400;
 
 const float kRoot2 = 0.70710678f;
 
@@ -42,6 +46,13 @@ uint32_t FlagsOf(const ABC_Agent* agent) { return agent != nullptr ? agent->GetF
 bool IsOwnRecord(const PhysContact& contact, const PhysicObj_Z* body)
 {
     return contact.body == nullptr || contact.body == body;
+}
+
+/// The breakable whose node the body touched: its world contacts name the node they came from.
+IT_Break* TouchedBreakable(const PhysContact& contact)
+{
+    const auto* node = dynamic_cast<const Node_Z*>(Handle_Z(contact.objectKey).Get());
+    return node != nullptr ? dynamic_cast<IT_Break*>(node->ownerHandle.Get()) : nullptr;
 }
 
 } // namespace
@@ -127,7 +138,14 @@ bool IT_Dyn_VehicleMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
         else if (againstVehicle != nullptr && againstVehicle->HasLocalPlayer() &&
                  (contactFlags & kContactCatchableHubVehicle) != 0)
             services->CatchHubVehicle(*this);
+        if (record.hasLocalPlayer != 0 && (against->contactFlags & kContactLivery) != 0)
+            services->CollectLiveryOnContact(against->GetOwner());
+        else if (againstVehicle != nullptr && againstVehicle->HasLocalPlayer() && (contactFlags & kContactLivery) != 0)
+            services->CollectLiveryOnContact(ownerHandle);
     }
+    if (against == nullptr && mine)
+        if (IT_Break* breakable = TouchedBreakable(contact))
+            breakable->HitByBody(GetHandle(), Xyz(state.velocity).LengthSq(), state.position.Xyz());
     if (services != nullptr) {
         if (((mineFlags & kFlagPlayerSide) && (objectFlags & kFlagMapObject)) ||
             ((mineFlags & kFlagMapObject) && (objectFlags & kFlagPlayerSide))) {

@@ -134,6 +134,9 @@ public:
     /// The local player's vehicle touched a body that carries the catchable hub vehicle contact
     /// flag: the traffic checks the catch.
     virtual void CatchHubVehicle(const PhysicObj_Z& /*touched*/) {}
+    /// The player's vehicle touched a body of the livery contact category: the livery object's
+    /// agent (the registry's instance) is collected.
+    virtual void CollectLiveryOnContact(Handle_Z /*instance*/) {}
     /// The registry of objects shown on the map marks the agent's entry as reached.
     virtual void MarkReached(Handle_Z /*agent*/) {}
     /// The agent's pick-up is taken (credited to the player when credit is set).

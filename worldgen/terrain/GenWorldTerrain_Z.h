@@ -85,6 +85,15 @@ public:
         int32_t hubNumber = 0;
         int32_t number = 0;
         float values[2] = {};
+        /// The player's progress on the point, kept by the discovery points' container: touched,
+        /// and the vista object's opening animation started.
+        uint8_t visited = 0;
+        uint8_t animationStarted = 0;
+        /// A vehicle livery point's catalogue vehicle and livery; the key of the hub's vista or
+        /// livery entry that the point discovers (negative: none).
+        int32_t vehicleIndex = 0;
+        int32_t liveryKey = 0;
+        int32_t saveKey = -1;
     };
 
     GenWorldTerrain_Z();
@@ -319,6 +328,7 @@ public:
     const std::vector<FlatPlacement>& Flats() const { return flats; }
     const std::vector<ObjectLayer>& Layers() const { return layers; }
     const std::vector<PointOfInterest>& PointsOfInterest() const { return pointsOfInterest; }
+    std::vector<PointOfInterest>& PointsOfInterest() { return pointsOfInterest; }
     void AddPointOfInterest(const PointOfInterest& point) { pointsOfInterest.push_back(point); }
     /// The index of the first layer whose name has the name key of name (case-insensitive; a
     /// null name has key 0); -1 when none has.

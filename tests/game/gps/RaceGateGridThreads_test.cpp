@@ -1,6 +1,7 @@
 #include "game/gps/RaceGateGrid.h"
 
 #include "game/gps/DecorRaceGates.h"
+#include "game/gps/DiscoveryPointGrid.h"
 
 #include "game/items/MissionInfo.h"
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 // The decor placement asks the gate grid from the generation thread while the race list build
 // refills it on the main thread (ThreadSanitizer runs this from an executable of its own).
@@ -67,4 +69,28 @@ TEST(RaceGateGridThreads, TheDecorKeepsTheGridItAsksWhileTheWorldsGridIsReplaced
     EXPECT_FALSE(decor.IsClear(100, 100, 1)) << "the last world's grid";
     decor.Clear();
     EXPECT_TRUE(decor.IsClear(100, 100, 1)) << "no world, no gates";
+}
+
+// The decor placement asks whether a place is clear of the discovery points from the generation
+// thread while a rebuild refills the point grid on the main thread.
+TEST(DiscoveryPointGridThreads, TheDecorAsksWhileThePointsAreRebuilt)
+{
+    auto grid = std::make_shared<DiscoveryPointGrid>();
+    DecorDiscoveryPoints decor;
+    decor.Publish(grid);
+    std::vector<DiscoveryPointGrid::Position> points;
+    for (int i = 0; i < 64; ++i)
+        points.push_back({100.0f + static_cast<float>(i), 100.0f});
+    std::atomic<bool> done{false};
+    std::thread asker([&] {
+        while (!done.load()) {
+            decor.IsClear(100, 0, 100, 0);
+            EXPECT_TRUE(decor.IsClear(-30000, 0, -30000, 1));
+        }
+    });
+    for (int build = 0; build < 200; ++build)
+        grid->Rebuild(points);
+    done.store(true);
+    asker.join();
+    EXPECT_FALSE(decor.IsClear(100, 0, 100, 0));
 }

@@ -1,4 +1,5 @@
 #include "game/items/DecorKeywords.h"
+#include "game/items/ItemCareer.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -312,4 +313,58 @@ TEST_F(DecorWorld, ASoundDecorLoopsItsFirstSoundWhileTheListenerIsWithinFiftyUni
     bell.RemoveFromWorld();
     EXPECT_TRUE(manager.GetEmitters().empty());
     EXPECT_FALSE(bell.IsSoundPlaying(0)) << "its sound stops as it leaves";
+}
+
+TEST_F(DecorWorld, AHelicopterKeepsItsEngineSoundPlayingOnItsNode)
+{
+    struct StoppingSounds : SoundManager_Z {
+        void StopTrack(int track) override { ResetTrack(track); }
+    } sounds;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
+    IT_Helico::RegisterBehaviors();
+    classes->RegisterClass("LodAgent_Z", "IT_Helico", &Construct<IT_Helico>);
+    classes->RegisterClass("LodMove_Z", "IT_HelicoMove", &Construct<IT_HelicoMove>);
+    // The helicopter object's bank: symbol 271 is the engine.
+    Node_Z& node = TextNode(Vec3f(10.0f, 0.0f, 30.0f), "", "");
+    const NameKey_Z key = node.object->GetNameKey();
+    int32_t bank = -1;
+    sounds.GetBankTable().FindOrAdd(bank, key, key, true);
+    std::vector<uint8_t> members;
+    ByteWriter writer(members);
+    writer.WriteU32(1);
+    writer.WriteU32(IT_HelicoMove::kEngineSound);
+    writer.WriteU32(classes->NewNamedObject(NameKeyOf("NodeObject_Z"), NameKeyOf("ROTOR")).Value());
+    ByteReader reader(members.data(), members.size());
+    ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+    Handle_Z handle;
+    scripts.NewAgentByClassName("IT_Helico", nullptr, handle);
+    auto& helico = *Get<IT_Helico>(handle);
+    helico.SetNode(node.GetHandle());
+    EXPECT_FLOAT_EQ(node.userFloat0, IT_Helico::kSoundNear);
+    EXPECT_FLOAT_EQ(node.userFloat1, IT_Helico::kSoundFar);
+    EXPECT_EQ(helico.GetRunList(), RunList::Scheduled) << "it joins the active agents";
+    auto* move = dynamic_cast<IT_HelicoMove*>(helico.GetMove().Get());
+    ASSERT_NE(move, nullptr) << "its own mover, no default one";
+    EXPECT_FALSE(helico.IsSoundPlaying(IT_HelicoMove::kEngineSound));
+    for (int frame = 0; frame < 3; ++frame) {
+        move->Update(0.016f);
+        EXPECT_TRUE(helico.IsSoundPlaying(IT_HelicoMove::kEngineSound)) << frame;
+    }
+    IT_Helico::UnregisterBehaviors(scripts);
+}
+
+TEST(PowerJob, TheFirstApproachNearerThanTwoAndAHalfMetresDrawsTheStuntKindOnce)
+{
+    struct Case {
+        float distance;
+        bool draws;
+    } const cases[] = {{2.5f, false}, {2.49f, true}, {0.0f, false} /* a second item draws nothing new */};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IT_POWERJOBManipulator_G::DrawAt(c.distance), c.draws) << c.distance;
+        if (StuntChallenge::Drawn()) {
+            EXPECT_GE(StuntChallenge::Kind(), 0);
+            EXPECT_LT(StuntChallenge::Kind(), 5);
+        }
+    }
+    EXPECT_TRUE(StuntChallenge::Drawn());
 }

@@ -260,8 +260,8 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
         {"BaseAgent_G", 0x4490, 1},         {"P_TRUCK", 0x4480, 0xB},
         {"IT_DYNBASE_G", 0x4480, 0},        {"IT_Dyn_Vehicle_G", 0x4480, 0x200},
         {"IT_DYNOBJ_G", 0x4480, 0x1000000}, {"ROLLING_BUSH_G", 0x24480, 0x1000000},   // a bush wakes at its Init
-        {"Tornade", 0x24480, 1},            {"IT_LIVERY", 0x4480, 1},   // a tornado's Init sets 0x8024000
-        {"IT_YURN", 0x4490, 1},             {"IT_ANIMATED", 0x44480, 0x8000000},   // asleep from its Init
+        {"Tornade", 0x24480, 1},            {"IT_LIVERY", 0x24480, 1},   // a tornado's Init sets 0x8024000
+        {"IT_YURN", 0x24490, 1},            {"IT_ANIMATED", 0x44480, 0x8000000},   // pick-ups wake at Init; animated items sleep
         {"IT_Helico", 0x4480, 0},           {"CameraAgent_G", 0, 0},
         {"IT_BREAKBASE_G", 0, 0x2000},      {"OfflineMissionVolumeAgent_G", 0, 0x40000},
         {"LightVolumeAgent_G", 0, 0x800},   {"CameraFxVolumeAgent_G", 0, 0x1000},

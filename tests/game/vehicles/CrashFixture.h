@@ -50,6 +50,7 @@ public:
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
     void CatchHubVehicle(const PhysicObj_Z& touched) override { caught.push_back(&touched); }
+    void CollectLiveryOnContact(Handle_Z instance) override { liveries.push_back(instance); }
 
     ControlRecord pad;
     BoostGauge gauge;
@@ -68,6 +69,7 @@ public:
     int32_t parts = 0;
     float edgeFade = 0.0f;
     std::vector<const PhysicObj_Z*> caught;
+    std::vector<Handle_Z> liveries;
 };
 
 /// A four-wheeled mover on flat ground at groundHeight (normal up) whose wheels touch while

@@ -99,6 +99,44 @@ TEST_F(CrashTest, ThePlayersVehicleTouchingACatchableHubVehicleAsksForTheCatch)
     }
 }
 
+TEST_F(CrashTest, ThePlayersVehicleTouchingALiveryObjectHandsItsAgentToTheRegistry)
+{
+    constexpr Handle_Z kLiveryAgent{0x555};
+    constexpr Handle_Z kOwnAgent{0x777};
+    struct Case {
+        const char* what;
+        bool player;
+        uint32_t moverFlags;
+        bool otherPlayer;
+        uint32_t otherFlags;
+        Handle_Z collected;     // none when 0
+    };
+    const Case cases[] = {
+        {"player touches a livery object", true, 0, false, 0x400, kLiveryAgent},
+        {"player touches a plain body", true, 0, false, 0x100, Handle_Z()},
+        {"another car touches a livery object", false, 0, false, 0x400, Handle_Z()},
+        {"the livery object touches the player", false, 0x400, true, 0, kOwnAgent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.liveries.clear();
+        MakeVehicle(c.player);
+        mover.ownerHandle = kOwnAgent;
+        mover.record.hasLocalPlayer = c.player ? 1 : 0;
+        owner.solid = 1;
+        mover.contactFlags = c.moverFlags;
+        CrashMover other;
+        other.SetOwnerAgent(kLiveryAgent);
+        other.record.hasLocalPlayer = c.otherPlayer ? 1 : 0;
+        other.contactFlags = c.otherFlags;
+        PhysContact contact = WallContact(Vec3f(0, 1, 2), Vec3f(0, 0, -1), Vec3f(0, 0, 1), 1.0f);
+        mover.OnCollide(&other, contact);
+        const std::vector<Handle_Z> expected =
+            c.collected.Value() != 0 ? std::vector<Handle_Z>{c.collected} : std::vector<Handle_Z>{};
+        EXPECT_EQ(services.liveries, expected);
+    }
+}
+
 TEST_F(CrashTest, AHeadOnCrashIntoAWallFillsTheFrontZonesAndWrecksTheCar)
 {
     MakeVehicle(true);

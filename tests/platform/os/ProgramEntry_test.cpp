@@ -234,8 +234,15 @@ protected:
         // of the rider's a frame later.
         // The game camera is held (mode 9) before play runs, so that the level's camera keeps its
         // place instead of following the player's buggy.
-        std::string skinShots =
-            "CameraCommand 0 9\nUnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
+        // The weather's chance is kept out of the captures, which any change to the shared random
+        // numbers would otherwise reshuffle. The rain is held off before play runs and given back to
+        // the weather only for the frames of the unforced game log (the weather's own captures force
+        // it as they need): in the rain, drops run down the screen at random places, most of them near
+        // its edges, each showing the scene shifted through it, so that a capture could find the rider
+        // or a measured patch under one. No gust blows (at most 0 at once), so that the wind stays the
+        // place's own.
+        std::string skinShots = "ForceWeather rain 0\nPutParameter 5466 0\nCameraCommand 0 9\nUnPause\n"
+                                "ScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         skinShots += "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\nScreenShot ground.tga\n";
@@ -249,8 +256,8 @@ protected:
                                    "VehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\nVehicleDump spawned.txt\nSetFrame 6\n";
         for (int frame = 0; frame < 10; ++frame)
             vehicleShots += "Help\n";
-        vehicleShots += "SetFrame 0\nScreenShot vehicles.tga\nHelp\nHelp\nWriteGameLog game.txt\n"
-                        "VehicleDump vehicles.txt\nVehicleDump ../vehicles.txt\n";
+        vehicleShots += "SetFrame 0\nScreenShot vehicles.tga\nForceWeather none\nHelp\nWriteGameLog game.txt\n"
+                        "ForceWeather rain 0\nVehicleDump vehicles.txt\nVehicleDump ../vehicles.txt\n";
         // Last, the camera 20 units over the player's start point (250, 50), looking at the sample
         // lake, once the generated world has built what it sees there; its decor log and capture.
         const std::string startShots =
@@ -262,7 +269,7 @@ protected:
                                    "ForceWeather rain 1\nHelp\nHelp\nHelp\nScreenShot rain.tga\nWriteGameLog rain.txt\n"
                                    "ForceWeather rain 0\nForceWeather snow 1\nHelp\nHelp\nHelp\nScreenShot snow.tga\n"
                                    "ForceWeather snow 0\nForceWeather wind 0\nHelp\nHelp\nHelp\nScreenShot calm.tga\n"
-                                   "ForceWeather none\n";
+                                   "ForceWeather none\nForceWeather rain 0\n";
         // Then the camera 60 units up south of the player, looking along the way to the sample loop
         // road: a capture without a route, then the GPS route there with its 3D arrows on, and after
         // 2.5 s of game time in fixed steps (30 frames of 1/15 s at the time factor 1.25) a capture of
@@ -1033,8 +1040,16 @@ TEST_F(RaceLevelRunTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
     // none of them).
     const std::string base = Output("base.txt");
     EXPECT_GT(static_cast<size_t>(std::count(base.begin(), base.end(), '\n')), missions / 2) << base.substr(0, 400);
-    EXPECT_EQ(Output("poi.txt"),
-              "{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 0.000000 -150.000000 }\n}\n}\n");
+    // The sample world's five points by kind, standing on the ground (the discovery points' rebuild
+    // takes their heights from the terrain).
+    const std::string poi = Output("poi.txt");
+    ASSERT_EQ(poi.rfind("{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 ", 0), 0u) << poi;
+    size_t kindAt = 0;
+    for (const char* kind : {"{ type 1 }", "{ type 2 }", "{ type 3 }", "{ type 4 }", "{ type 5 }"}) {
+        kindAt = poi.find(kind, kindAt);
+        ASSERT_NE(kindAt, std::string::npos) << kind << poi;
+    }
+    EXPECT_NE(poi.find(" -150.000000 }\n"), std::string::npos) << poi;
     // The race's trace ends with its ranking: the player and the race's AI drivers.
     const std::string trace = Output("race.csv");
     const size_t ranking = trace.rfind("\nranking,");
@@ -1454,7 +1469,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCame
     // "WriteDecorLog" reads between two steps of the thread once it has caught up with its camera,
     // so the game log after it sees the thread's steps however slowly the thread started.
     RunBeforeExit("SouRCe Frames.tsc 2 1\nAddTypePointOfInterest VP HUB 3 1.5 2.5 VISTA SAMPLE_HUB\n"
-                  "WriteDecorLog decor.txt\nWriteGameLog generation.txt\n");
+                  "AddPointOfInterestFlush\nWriteDecorLog decor.txt\nWriteGameLog generation.txt\n");
     game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -1482,6 +1497,13 @@ TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCame
     }
     EXPECT_EQ(forms, 5) << log;
     EXPECT_NE(log.find("      point kind 3 VISTA hub 3 number 3 values 1.50 2.50\n"), std::string::npos) << log;
+    // The flush files the new point among the discovery points, sorted by kind, each with its state:
+    // the viewpoint's number is the key of the vista entry it discovers.
+    const size_t vista = log.find("      point kind 3 VISTA ");
+    ASSERT_NE(vista, std::string::npos) << log;
+    EXPECT_NE(log.find("visited 0 animation 0 save key 3\n", vista), std::string::npos) << log;
+    EXPECT_LT(log.find("      point kind 2 "), vista) << log;
+    EXPECT_GT(log.find("      point kind 5 "), vista) << log;
     // The decor log ends with the ground query under the generation camera.
     const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
     const size_t ground = decor.find("ground 200 200\n");
@@ -1609,6 +1631,21 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     // the player goes to the dummy's third child, to its child named "Start" (asked in capitals), and
     // to a child past the last one, each check a second after the one before.
     // The game camera is held, so that the level's camera keeps the spawn point's critter in play.
+    // Then player 0 rides a buggy that stands east of the sample crate, facing it: three times put
+    // just short of the crate and pushed at 3 units a second, it deals one hit each time; while
+    // the third releases the crate's collectible player 0 moves 8 units east, and the game logs
+    // follow the collectible every 3 frames. Last a push at 5 into the empty box south of the crate,
+    // a progress save, a reset of the game's agents and a restart from the save buffer.
+    std::string crateLines = "TraceConsole crate.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 228.5 205 270 player\nWaitFrames 5\n";
+    for (int hit = 1; hit <= 3; ++hit)
+        crateLines += "PlayerGotoCoord 226.55 -1 205\nWaitFrames 10\nVehiclePush 1 -3 0 0\nWaitFrames 8\nWriteGameLog hit" +
+                      std::to_string(hit) + ".txt\n";
+    crateLines += "PlayerGotoCoord 232 -1 205\n";
+    for (int step = 0; step < 12; ++step)
+        crateLines += "WaitFrames 3\nWriteGameLog gem" + std::to_string(step) + ".txt\n";
+    crateLines += "PlayerGotoCoord 226.55 -1 199\nWaitFrames 10\nVehiclePush 1 -5 0 0\nWaitFrames 8\nWriteGameLog box.txt\n"
+                  "SaveGameData\nWaitFrames 3\nREsetGame 1\nWaitFrames 3\nWriteGameLog reset.txt\n"
+                  "RestartFromBufferSave\nWaitFrames 3\nWriteGameLog restored.txt\n";
     game.inputText = "CameraCommand 0 9\nUnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\n"
                      "UpdateINPUTS\n"
                      "WaitFrames 60\nWriteGameLog driving.txt\nPushKey 82 0\nUpdateINPUTS\nWaitFrames 2\n"
@@ -1616,7 +1653,7 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
                      "WriteGameLog third.txt\nGotoDummyTeleport START\nWaitFrames 40\nWriteGameLog start.txt\n"
                      "GotoDummyTeleport 7\nWaitFrames 40\nWriteGameLog origin.txt\n"
                      "PlayerGotoCoord 180 0 180\nWaitFrames 3\nWriteGameLog noticed.txt\nWaitFrames 60\n"
-                     "WriteGameLog reacted.txt\nWaitFrames x\neXit\n";
+                     "WriteGameLog reacted.txt\n" + crateLines + "WaitFrames x\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     EXPECT_NE(game.out.find(">? WaitFrames answered false: \"WaitFrames x\""), std::string::npos) << game.out;
@@ -1729,6 +1766,103 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     EXPECT_STREQ(reacted.requested, "WAIT");
     EXPECT_STREQ(reacted.command, "CHASE");
     EXPECT_EQ(reacted.request & 0x40u, 0x40u) << "noticed";
+
+    // The crate's two empty lives go first, then the third hit releases the collectible and breaks
+    // the crate (its action lines hide it and show text 3 once); the missions hear of it.
+    struct ItemStates {
+        int crateHidden = -1, lives = -1, inside = -1, broken = -1;
+        float x = 0.0f, y = 0.0f;
+        int hidden = -1, collected = -1, ready = -1;
+        int collectedNotices = -1, brokenNotices = -1;
+        int boxLives = -1, boxBroken = -1;
+    };
+    const auto readItems = [&readLog](const std::string& name) {
+        const std::string log = readLog(name.c_str());
+        ItemStates out;
+        const size_t crate = log.find("  breakable at 224.00 -1.00 205.00 ");
+        const size_t box = log.find("  breakable at 224.00 -1.00 199.00 ");
+        const size_t gem = log.find("  collectible at ");
+        const size_t notices = log.find("mission notices ");
+        if (crate == std::string::npos || box == std::string::npos || gem == std::string::npos ||
+            notices == std::string::npos) {
+            ADD_FAILURE() << name << "\n" << log;
+            return out;
+        }
+        EXPECT_EQ(std::sscanf(log.c_str() + crate, "  breakable at %*f %*f %*f hidden %d lives %d inside %d broken %d",
+                              &out.crateHidden, &out.lives, &out.inside, &out.broken),
+                  4);
+        EXPECT_EQ(std::sscanf(log.c_str() + box, "  breakable at %*f %*f %*f hidden %*d lives %d inside %*d broken %d",
+                              &out.boxLives, &out.boxBroken),
+                  2);
+        EXPECT_EQ(std::sscanf(log.c_str() + gem, "  collectible at %f %f %*f hidden %d collected %d ready %d", &out.x,
+                              &out.y, &out.hidden, &out.collected, &out.ready),
+                  5);
+        EXPECT_EQ(std::sscanf(log.c_str() + notices, "mission notices collected %d broken %d", &out.collectedNotices,
+                              &out.brokenNotices),
+                  2);
+        return out;
+    };
+    struct Hit {
+        int lives;
+        int inside;
+        int broken;
+    };
+    const Hit hits[] = {{2, 1, 0}, {1, 1, 0}, {0, 0, 1}};
+    for (int hit = 1; hit <= 3; ++hit) {
+        SCOPED_TRACE(hit);
+        const ItemStates after = readItems("hit" + std::to_string(hit) + ".txt");
+        EXPECT_EQ(after.lives, hits[hit - 1].lives);
+        EXPECT_EQ(after.inside, hits[hit - 1].inside);
+        EXPECT_EQ(after.broken, hits[hit - 1].broken);
+        EXPECT_EQ(after.crateHidden, after.broken) << "broken, its HIDE line hides it";
+        EXPECT_EQ(after.hidden, 1 - after.broken) << "the collectible shows once released";
+        EXPECT_EQ(after.brokenNotices, after.broken);
+    }
+    // Released, the collectible hops home (not ready, so not taken), then flies east to player 0,
+    // is taken and hidden, and the missions hear of it.
+    const ItemStates hopping = readItems("hit3.txt");
+    EXPECT_EQ(hopping.ready, 0);
+    EXPECT_EQ(hopping.collected, 0);
+    int flying = 0;
+    int taken = -1;
+    for (int step = 0; step < 12 && taken < 0; ++step) {
+        const ItemStates at = readItems("gem" + std::to_string(step) + ".txt");
+        if (at.collected != 0)
+            taken = step;
+        else if (at.ready != 0 && at.x > 225.0f)
+            ++flying;
+        else
+            EXPECT_EQ(at.collectedNotices, 0) << step;
+    }
+    EXPECT_GT(flying, 0) << "seen on its way to the player";
+    ASSERT_GE(taken, 0) << "taken";
+    const ItemStates collected = readItems("gem" + std::to_string(taken) + ".txt");
+    EXPECT_EQ(collected.hidden, 1);
+    EXPECT_EQ(collected.collectedNotices, 1);
+    EXPECT_EQ(collected.brokenNotices, 1);
+    // The crate's action lines and the collectible's ran, each text line followed by "VOID".
+    const std::string lines = readLog("crate.txt");
+    EXPECT_NE(lines.find("AddTextInfos -1 3\nVOID\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("AddTextInfos -1 4\nVOID\n"), std::string::npos) << lines;
+
+    // A push at 5 deals two hits: the empty box of two lives breaks at once.
+    const ItemStates box = readItems("box.txt");
+    EXPECT_EQ(box.boxLives, 0);
+    EXPECT_EQ(box.boxBroken, 1);
+    EXPECT_EQ(box.brokenNotices, 2);
+    // The reset puts the items back as placed; the restart gives the saved ones their saved state:
+    // the crate broken and hidden, its collectible taken and hidden. The box is not saved.
+    const ItemStates reset = readItems("reset.txt");
+    EXPECT_EQ(reset.broken, 0);
+    EXPECT_EQ(reset.collected, 0);
+    EXPECT_EQ(reset.boxBroken, 0);
+    const ItemStates restored = readItems("restored.txt");
+    EXPECT_EQ(restored.broken, 1);
+    EXPECT_EQ(restored.lives, 0);
+    EXPECT_EQ(restored.crateHidden, 1);
+    EXPECT_EQ(restored.collected, 1);
+    EXPECT_EQ(restored.hidden, 1);
+    EXPECT_EQ(restored.boxBroken, 0);
 }
 
 TEST_F(ProgramEntryTest, APipedRunListsTheConditionSwitchesThatTheSampleCoursesRaceDrives)
