@@ -69,7 +69,8 @@ void ObjectAgent_G::Init()
 void ObjectAgent_G::AddToWorld(Handle_Z worldHandle)
 {
     NoMoverAgent<ObjectAgent_G>::AddToWorld(worldHandle);
-    if (halo == 0)
+    // Entering again keeps the halo it already has rather than spawning a second one.
+    if (halo == 0 || haloHandle.Get() != nullptr)
         return;
     if (auto* game = dynamic_cast<AgentGameLists*>(worldHandle.Get()))
         haloHandle = game->SpawnLibraryAgent(NameKeyOf("Halo"), NameKeyOf("Agent_Z"));
