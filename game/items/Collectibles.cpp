@@ -7,6 +7,9 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ParameterStore.h"
+#include "engine/agents/AgentGameLists.h"
+#include "engine/world/LightData_Z.h"
+#include "game/items/ItemMgr_G.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -61,6 +64,16 @@ void ObjectAgent_G::Init()
     NoMoverAgent<ObjectAgent_G>::Init();
     MakeMove("IT_COLLECTMove_G");
     SetFlags(0x8000000);
+}
+
+void ObjectAgent_G::AddToWorld(Handle_Z worldHandle)
+{
+    NoMoverAgent<ObjectAgent_G>::AddToWorld(worldHandle);
+    // Entering again keeps the halo it already has rather than spawning a second one.
+    if (halo == 0 || haloHandle.Get() != nullptr)
+        return;
+    if (auto* game = dynamic_cast<AgentGameLists*>(worldHandle.Get()))
+        haloHandle = game->SpawnLibraryAgent(NameKeyOf("Halo"), NameKeyOf("Agent_Z"));
 }
 
 void ObjectAgent_G::HideForever()
@@ -158,6 +171,10 @@ void IT_COLLECT_G::Reset()
 {
     if (Node_Z* own = CollectNodeOf(GetNode()))
         ShowCollectNode(*own);
+    if (halo != 0)
+        if (const auto* haloAgent = dynamic_cast<Agent_Z*>(haloHandle.Get()))
+            if (Node_Z* haloNode = CollectNodeOf(haloAgent->GetNode()))
+                HideCollectNode(*haloNode);
     collected = 0;
     ready = 1;
     if (IT_COLLECTMove_G* mover = Mover()) {
@@ -298,7 +315,79 @@ void IT_COLLECT_G::ReleaseAttractions()
 void IT_COLLECTMove_G::Init()
 {
     ObjectMove_Z::Init();
+    if (lightResource.Get() == nullptr && gData.classManager != nullptr)
+        lightResource = gData.classManager->NewObjectAutoName("LightData_Z");
     Reinit();
+}
+
+bool IT_COLLECTMove_G::Mark()
+{
+    if (!ObjectMove_Z::Mark())
+        return false;
+    if (BaseObject_Z* light = lightResource.Get())
+        light->Mark();
+    return true;
+}
+
+void IT_COLLECTMove_G::RunCollisionQuery(SeadQuery& query, float dt)
+{
+    ObjectMove_Z::RunCollisionQuery(query, dt);
+    UpdateHalo(dt);
+}
+
+float IT_COLLECTMove_G::HaloFlicker(float dt)
+{
+    // One clock for all halos: the first item to ask in a frame advances it.
+    if (haloFrame != ItemMgr_G::FrameCounter()) {
+        haloFrame = ItemMgr_G::FrameCounter();
+        haloClock += dt;
+        haloFlicker = std::fabs(std::sin(2.0f * haloClock));
+    }
+    return haloFlicker;
+}
+
+namespace {
+
+LightData_Z* HaloLightOf(Node_Z& haloNode)
+{
+    if (auto* own = dynamic_cast<LightData_Z*>(haloNode.datas))
+        return own;
+    return dynamic_cast<LightData_Z*>(haloNode.FindLightData());
+}
+
+bool HasDefaultSettings(const LightData_Z& light)
+{
+    // As a fresh "LightData_Z" is made: white, no direction, no parameters.
+    constexpr uint32_t kDefaultLightFlags = 0x400000;
+    const auto is = [](const float* values, float expected) {
+        return values[0] == expected && values[1] == expected && values[2] == expected;
+    };
+    return is(light.colour, 1.0f) && is(light.parameters, 0.0f) && light.lightFlags == kDefaultLightFlags &&
+           light.direction.x == 0.0f && light.direction.y == 0.0f && light.direction.z == 0.0f;
+}
+
+} // namespace
+
+void IT_COLLECTMove_G::UpdateHalo(float dt)
+{
+    const IT_COLLECT_G* owner = Owner();
+    auto* light = dynamic_cast<LightData_Z*>(lightResource.Get());
+    const auto* haloAgent = owner != nullptr && owner->halo != 0 ? dynamic_cast<Agent_Z*>(owner->haloHandle.Get()) : nullptr;
+    Node_Z* haloNode = haloAgent != nullptr ? CollectNodeOf(haloAgent->GetNode()) : nullptr;
+    Node_Z* node = OwnerNode();
+    if (light == nullptr || haloNode == nullptr || node == nullptr)
+        return;
+    const LightData_Z* haloLight = HaloLightOf(*haloNode);
+    if (haloLight != nullptr && HasDefaultSettings(*light)) {
+        light->direction = haloLight->direction;
+        std::copy(std::begin(haloLight->colour), std::end(haloLight->colour), std::begin(light->colour));
+        light->lightFlags = haloLight->lightFlags;
+        std::copy(std::begin(haloLight->parameters), std::end(haloLight->parameters), std::begin(light->parameters));
+    }
+    const Vec3f at = node->GetWorldMatrix().Translation();
+    light->position = at;
+    light->factor = (haloLight != nullptr ? haloLight->factor : 1.0f) * HaloFlicker(dt);
+    PlaceNode(*haloNode, at);
 }
 
 void IT_COLLECTMove_G::Reinit()

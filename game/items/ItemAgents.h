@@ -376,6 +376,9 @@ class ObjectAgent_G : public NoMoverAgent<ObjectAgent_G> {
 public:
     /// The base Init, then the mover made and bound.
     void Init() override;
+    /// The moving agent's entry, then with the halo flag a "Halo" library object spawned in the
+    /// world as an "Agent_Z" (its handle kept; none when the world cannot spawn it; one only).
+    void AddToWorld(Handle_Z worldHandle) override;
     /// Hides the node and posts message 113 to itself.
     void HideForever();
 

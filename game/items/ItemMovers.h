@@ -164,7 +164,18 @@ public:
 
     void Init() override;
     void Reinit() override;
+    /// Marks its light resource as well.
+    bool Mark() override;
     void Update(float dt) override;
+    /// After the base query: the halo light follows the item and flickers (see UpdateHalo).
+    void RunCollisionQuery(SeadQuery& query, float dt) override;
+    /// With the owner's halo flag, its halo and the light resource: the light takes the halo's
+    /// settings while its own are the defaults, sits at the item, and its intensity is the halo's
+    /// times the shared flicker |sin 2c|; the halo's node is put at the item.
+    void UpdateHalo(float dt);
+    /// The flicker of every halo this frame: the shared clock advances by dt once a frame (the
+    /// item manager's frame counter tells a new frame).
+    static float HaloFlicker(float dt);
     /// The waiting pose: spin (2 × clock about y), pulse (1 + 0.1 sin 5 × clock), fade-in.
     void IdleAnimate(float dt);
     void Blink();
@@ -180,6 +191,8 @@ public:
     float fadeClock = 0.0f;
     /// The item's effect runs on its node (started while the node shows, released once hidden).
     uint8_t effectAttached = 0;
+    /// The halo's light: a "LightData_Z" made by Init.
+    Handle_Z lightResource;
     Vec3f hopStart;
     float itemScale = 1.0f;
     float hopDuration = 0.0f;
@@ -196,6 +209,10 @@ private:
     void StepBlink(Node_Z& node, float dt);
     void StepHop(Node_Z& node, float dt);
     void StepEffect(Node_Z& node);
+
+    static inline float haloClock = 0.0f;
+    static inline float haloFlicker = 0.0f;
+    static inline int32_t haloFrame = -1;
 };
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
 

@@ -6,6 +6,9 @@
 #include "engine/kernel/Globals.h"
 #include "engine/agents/ParticlesAgent_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "engine/scene/SeadQuery.h"
+#include "engine/world/LightData_Z.h"
+#include "game/items/ItemMgr_G.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "tests/engine/play/SpawnFixture.h"
 
@@ -350,6 +353,54 @@ TEST_F(BreakWorld, AnItemsEffectRunsOnItsNodeWhileItShowsAndIsReleasedOnceItIsCo
     Run(*gem.Mover(), 0.05f);
     EXPECT_EQ(particles.CountRunning(NodeOf(gem).GetHandle()), 0);
     EXPECT_EQ(gem.Mover()->effectAttached, 0);
+}
+
+TEST_F(BreakWorld, AHaloLightTakesTheHalosColourFollowsTheItemFlickersOncePerFrameAndHidesOnReset)
+{
+    classes->RegisterClass("ResourceObject_Z", "ObjectData_Z", nullptr);
+    classes->RegisterClass("ObjectData_Z", "LightData_Z", &Construct<LightData_Z>);
+    auto& gem = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(3.0f, 1.0f, 5.0f));
+    auto& other = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(0.0f, 0.0f, 5.0f));
+    auto& plain = Place<IT_COLLECT_G>("IT_COLLECT_G", Vec3f(1.0f, 0.0f, 5.0f));
+    // The world here has no "Halo" library object: the halo agent is put in by hand.
+    Handle_Z haloHandle;
+    scripts.NewAgentByClassName("CountingAgent", nullptr, haloHandle);
+    Node_Z& haloNode = TextNode(root, Vec3f(), "", "", "HALO");
+    Get<Agent_Z>(haloHandle)->SetNode(haloNode.GetHandle());
+    auto* haloLight = Get<LightData_Z>(classes->NewObjectAutoName("LightData_Z"));
+    haloLight->colour[0] = 0.5f;
+    haloLight->factor = 2.0f;
+    haloNode.datas = haloLight;
+    for (IT_COLLECT_G* item : {&gem, &other}) {
+        item->halo = 1;
+        item->haloHandle = haloHandle;
+    }
+    plain.haloHandle = haloHandle;
+
+    SeadQuery query;
+    const int32_t frame = ItemMgr_G::FrameCounter();
+    gem.Mover()->RunCollisionQuery(query, 0.25f);
+    other.Mover()->RunCollisionQuery(query, 0.25f);
+    const auto& light = *Get<LightData_Z>(gem.Mover()->lightResource);
+    EXPECT_FLOAT_EQ(light.colour[0], 0.5f);
+    EXPECT_FLOAT_EQ(light.position.x, 3.0f);
+    EXPECT_FLOAT_EQ(haloNode.GetWorldMatrix().Translation().x, 0.0f) << "the last item updated holds the halo";
+    ASSERT_EQ(ItemMgr_G::FrameCounter(), frame);
+    const float flicker = light.factor / 2.0f;
+    EXPECT_FLOAT_EQ(Get<LightData_Z>(other.Mover()->lightResource)->factor, light.factor)
+        << "one flicker for every halo of a frame";
+    EXPECT_GE(flicker, 0.0f);
+    EXPECT_LE(flicker, 1.0f);
+    plain.Mover()->RunCollisionQuery(query, 0.25f);
+    EXPECT_FLOAT_EQ(Get<LightData_Z>(plain.Mover()->lightResource)->colour[0], 1.0f) << "no halo flag, no light";
+
+    haloLight->colour[0] = 0.1f;
+    gem.Mover()->RunCollisionQuery(query, 0.25f);
+    EXPECT_FLOAT_EQ(light.colour[0], 0.5f) << "settings are taken only while the light has its defaults";
+
+    gem.Reset();
+    EXPECT_TRUE((haloNode.flags & Node_Z::kHidden) != 0);
+    plain.Reset();
 }
 
 TEST_F(BreakWorld, CollectedAndBrokenStatesSurviveARoundTripAfterAnEarlierItemLeft)
