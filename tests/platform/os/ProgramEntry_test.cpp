@@ -100,6 +100,22 @@ protected:
 // whose cells hold road circuits: the player's vehicle lands on the road there.
 constexpr const char* kRaceLevelRoadPoint = "59282 1250 59956";
 
+// The race level's big file (data/WORLD/RACE.DPC) comes from the optimised tree only.
+bool RaceLevelBuilt()
+{
+    return std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC");
+}
+
+// Sets game up as PrepareGame does, running the game that RIDGE_RACE_LEVEL_PROGRAM names when set
+// (CI runs the race level against the optimised tree's game).
+void PrepareRaceLevelGame(ChildProcess& game, const TempFolder& folder)
+{
+    PrepareGame(game, folder);
+    const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
+    if (program != nullptr && *program != '\0')
+        game.program = program;
+}
+
 // One run of the race level, whose tests read its output. Its big file (data/WORLD/RACE.DPC) is
 // built by the optimised tree only, so they skip without it; the run is of the game named by
 // RIDGE_RACE_LEVEL_PROGRAM when set (CI runs them against the optimised tree's game), else this
@@ -115,13 +131,10 @@ class RaceLevelRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
+        if (!RaceLevelBuilt())
             return;
         shared = std::make_unique<Run>();
-        PrepareGame(shared->game, shared->folder);
-        const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
-        if (program != nullptr && *program != '\0')
-            shared->game.program = program;
+        PrepareRaceLevelGame(shared->game, shared->folder);
         const std::string data = CopySampleData(RIDGE_SAMPLE_DATA, shared->folder.Path(), "RACE");
         shared->game.folder = data;
         const auto replace = [&](const char* file, const std::string& from, const std::string& to) {
@@ -182,13 +195,10 @@ class HeadlessRaceRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
+        if (!RaceLevelBuilt())
             return;
         shared = std::make_unique<Run>();
-        PrepareGame(shared->game, shared->folder);
-        const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
-        if (program != nullptr && *program != '\0')
-            shared->game.program = program;
+        PrepareRaceLevelGame(shared->game, shared->folder);
         const std::string data = shared->folder / "data";
         std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
         shared->game.folder = data;
