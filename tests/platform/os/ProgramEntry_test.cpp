@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -1248,11 +1252,11 @@ PlayerDriving ReadPlayerDriving(const std::string& log)
 
 // The game's first command with a display: the sample data root as it is, on a private virtual X
 // display, so that its start-up script plays the race level's sample race in a window in real time
-// until the player quits. Piped lines take game logs some frames apart once the race has started;
-// between them the accelerate key, held through xdotool in the window, drives player 0's vehicle
-// away from its start down the road towards the race's first checkpoint. Then Alt+F4 closes the
-// window and the game ends normally. Like the race level's other tests it needs the optimised
-// tree's race level, and it skips without Xvfb or xdotool.
+// until the player quits. Lines typed into the game's input take game logs until the race runs
+// (its countdown over); then the accelerate key, held for six seconds through xdotool in the
+// window, drives player 0's vehicle away from its start down the road towards the race's first
+// checkpoint, and Alt+F4 closes the window: the game ends normally. Like the race level's other
+// tests it needs the optimised tree's race level, and it skips without Xvfb or xdotool.
 TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
 {
     if (!RaceLevelBuilt())
@@ -1272,48 +1276,72 @@ TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsT
     // The full-screen frame is larger than the captures of the other runs, and this run is alone:
     // the software driver's rasterizer threads pay off here.
     std::erase(game.environment, std::string("LP_NUM_THREADS=1"));
-    // The piped lines wait for the level; the race's countdown passes before the first log (some
-    // five seconds at the software GL driver's pace, which the game's real time follows).
-    game.inputText = "WaitFrames 90\nWriteGameLog start.txt\nWaitFrames 45\nWriteGameLog driven.txt\n";
+    // The game's input: a named pipe, held open here for writing (so that the game's open does not wait).
+    game.input = ChildProcess::Input::File;
+    game.inputFile = folder / "input";
+    ASSERT_EQ(mkfifo(game.inputFile.c_str(), 0600), 0);
+    const int typing = open(game.inputFile.c_str(), O_RDWR);
+    ASSERT_GE(typing, 0);
+    const auto type = [typing](const std::string& line) {
+        return write(typing, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
     std::atomic<bool> ended{false};
     std::thread running([&game, &ended] {
         game.Run();
         ended = true;
     });
 
+    // A game log every few frames (the first once the level is on screen) until the race runs.
     const std::string output = folder / "home/.local/share/ridgerun/";
-    const bool started = WaitForFile(output + "start.txt", std::chrono::seconds(300));
-    const bool focused = started && Xdotool(display, "search --sync --onlyvisible --name ridgerun windowfocus --sync");
-    // Keypad 0, the accelerate key, held until the second log is taken.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    std::string start;
+    while (!ended && std::chrono::steady_clock::now() < deadline && start.empty()) {
+        std::filesystem::remove(output + "start.txt");
+        const bool written = type("WaitFrames 5\nWriteGameLog start.txt\n") &&
+                             WaitForFile(output + "start.txt", std::chrono::seconds(300));
+        if (!written)
+            break;
+        const std::string log = TempFolder::Read(output + "start.txt");
+        if (log.find("  race state 5 ") != std::string::npos)
+            start = log;
+    }
+    const bool focused =
+        !start.empty() && Xdotool(display, "search --sync --onlyvisible --name ridgerun windowfocus --sync");
+    // Keypad 0, the accelerate key.
     const bool pressed = focused && Xdotool(display, "keydown KP_Insert");
-    const bool driven = pressed && WaitForFile(output + "driven.txt", std::chrono::seconds(120));
+    if (pressed)
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+    const bool driven = pressed && type("WriteGameLog driven.txt\n") &&
+                        WaitForFile(output + "driven.txt", std::chrono::seconds(60));
     Xdotool(display, "keyup KP_Insert");
     const bool closed = Xdotool(display, "key alt+F4") && WaitUntil(ended, std::chrono::seconds(60));
     // A game that the key did not end loses its display.
     if (!closed)
         display.Stop();
     running.join();
-    EXPECT_TRUE(started) << game.out << game.err;
+    close(typing);
+    EXPECT_FALSE(start.empty()) << "the race runs\n" << game.out << game.err;
     EXPECT_TRUE(focused) << "the game's window";
     EXPECT_TRUE(driven) << game.out << game.err;
     EXPECT_TRUE(closed);
     EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
 
-    const PlayerDriving before = ReadPlayerDriving(TempFolder::Read(output + "start.txt"));
+    const PlayerDriving before = ReadPlayerDriving(start);
     const PlayerDriving after = ReadPlayerDriving(TempFolder::Read(output + "driven.txt"));
     ASSERT_TRUE(before.read && after.read);
     EXPECT_EQ(before.throttle, 0.0f) << "nothing pressed yet";
     EXPECT_EQ(after.throttle, 1.0f) << "the held key reaches the control record";
-    const Vec3f& start = before.vehicle;
-    const Vec3f& end = after.vehicle;
+    const Vec3f& from = before.vehicle;
+    const Vec3f& to = after.vehicle;
     // The race starts on the road heading for its first checkpoint (RaceLevelRace.tsc).
     const Vec3f towardsCheckpoint = Vec3f(59010.0f, 0.0f, 60206.0f) - Vec3f(58960.0f, 0.0f, 60416.0f);
-    const Vec3f moved = end - start;
+    const Vec3f moved = to - from;
     const float along = (moved.x * towardsCheckpoint.x + moved.z * towardsCheckpoint.z) /
                         std::sqrt(towardsCheckpoint.x * towardsCheckpoint.x + towardsCheckpoint.z * towardsCheckpoint.z);
-    EXPECT_NEAR(end.y, start.y, 5.0f) << "the vehicle stands on the generated ground";
-    EXPECT_GT(along, 10.0f) << "from " << start.x << " " << start.y << " " << start.z << " to " << end.x << " "
-                           << end.y << " " << end.z;
+    EXPECT_NEAR(to.y, from.y, 5.0f) << "the vehicle stands on the generated ground";
+    // The vehicle starts slowly, the more so as the frames of the software driver clamp the game's time.
+    EXPECT_GT(along, 3.0f) << "from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y
+                            << " " << to.z;
 }
 
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
