@@ -8,7 +8,7 @@ ridge_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   libsdl2-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth
+  xvfb xauth xdotool
   liblz4-dev zlib1g-dev libsndfile1-dev
   libjpeg62-turbo-dev
   libnoise-dev

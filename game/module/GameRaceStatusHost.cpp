@@ -344,6 +344,8 @@ bool GameRaceStatusHost::ResumeFreePlay()
         conditions->Evaluate(0);
     for (int32_t& selector : car->selectors)
         selector = kNoReaction;
+    // The pilot's finish animation (37 to 40) would keep the throttle shut for the rest of the run.
+    car->pilotAction = kNoReaction;
     SetVignette("VIGNETTAGE");
     return true;
 }

@@ -14,7 +14,7 @@
 /// collects its exit code, standard output and standard error (through files, so no pipe can fill
 /// up). For tests of the whole program.
 struct ChildProcess {
-    enum class Input { Text, Closed };
+    enum class Input { Text, Closed, File };
 
     std::string program;
     std::vector<std::string> arguments;     ///< after the program's name
@@ -22,6 +22,9 @@ struct ChildProcess {
     std::string folder;                     ///< working folder
     Input input = Input::Text;
     std::string inputText;                  ///< piped to standard input, which then ends
+    /// With Input::File, standard input is opened on this path: a named pipe that the test holds open
+    /// lets it type lines while the program runs.
+    std::string inputFile;
 
     int exitCode = -1;                      ///< -1 when it did not end by exit()
     std::string out;
@@ -39,6 +42,8 @@ struct ChildProcess {
         posix_spawn_file_actions_init(&actions);
         if (input == Input::Closed)
             posix_spawn_file_actions_addclose(&actions, 0);
+        else if (input == Input::File)
+            posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
         else
             posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);

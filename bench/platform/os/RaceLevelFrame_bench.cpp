@@ -229,7 +229,7 @@ bool RaceFrameProgram()
     return true;
 }
 
-// A copy of the sample data loading the race level, its start-up script ending without leaving;
+// A copy of the sample data loading the race level, its start-up scripts ending without leaving;
 // empty when the race level is not built.
 std::string MakeRaceLevelCopy(const std::filesystem::path& root)
 {
@@ -238,23 +238,9 @@ std::string MakeRaceLevelCopy(const std::filesystem::path& root)
         return {};
     const std::filesystem::path data = root / "data";
     std::filesystem::copy(source, data, std::filesystem::copy_options::recursive);
-    const auto replace = [&](const char* file, const std::string& from, const std::string& to) {
-        std::ifstream in(data / file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string body = text.str();
-        const size_t at = body.rfind(from);
-        if (at == std::string::npos)
-            return false;
-        body.replace(at, from.size(), to);
-        std::ofstream(data / file, std::ios::binary | std::ios::trunc) << body;
-        return true;
-    };
     // The display mode's scripts only load the level: the frames below run the race.
     for (const char* script : {"PlayWindow.tsc", "PlayHeadless.tsc"})
         std::ofstream(data / script, std::ios::binary | std::ios::trunc) << "PlayLevel RACE P_BUGGY\n";
-    if (!replace("User.tsc", "eXit", ""))
-        return {};
     return data.string();
 }
 

@@ -35,6 +35,12 @@ WindowEventKind KindOfWindowEvent(uint8_t event)
     }
 }
 
+bool IsCloseKey(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F4 &&
+           (event.key.keysym.mod & KMOD_ALT) != 0;
+}
+
 } // namespace
 
 SdlWindow::~SdlWindow()
@@ -71,7 +77,15 @@ bool SdlWindow::Open(const WindowSpec& request)
         Close();
         return false;
     }
+    SDL_AddEventWatch(&SdlWindow::WatchCloseKey, this);
     return true;
+}
+
+int SdlWindow::WatchCloseKey(void* self, SDL_Event* event)
+{
+    if (IsCloseKey(*event))
+        static_cast<SdlWindow*>(self)->closeKeyPressed = true;
+    return 0;
 }
 
 bool SdlWindow::ApplyMode(int width, int height, bool fullScreen)
@@ -105,7 +119,9 @@ bool SdlWindow::ApplyMode(int width, int height, bool fullScreen)
 
 void SdlWindow::Close()
 {
+    closeKeyPressed = false;
     if (window) {
+        SDL_DelEventWatch(&SdlWindow::WatchCloseKey, this);
         SDL_DestroyWindow(window);
         window = nullptr;
     }
@@ -122,6 +138,11 @@ bool SdlWindow::PollEvent(WindowEvent& out)
 {
     if (!videoStarted)
         return false;
+    if (closeKeyPressed.exchange(false)) {
+        out = WindowEvent{};
+        out.kind = WindowEventKind::Close;
+        return true;
+    }
     SDL_Event event;
     if (!SDL_PollEvent(&event))
         return false;

@@ -2,9 +2,11 @@
 
 #include "platform/host/window/WindowEvent.h"
 
+#include <atomic>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace host {
 
@@ -40,7 +42,8 @@ public:
     void Close();
     bool IsOpen() const { return window != nullptr; }
 
-    /// Takes the next pending event from the queue; false when the queue is empty.
+    /// Takes the next pending event from the queue; false when the queue is empty. Alt+F4 pressed
+    /// in the window comes out as a close request, as the system's close key of a window does.
     bool PollEvent(WindowEvent& out);
     /// Queues the request that the window manager's close box sends, so that it takes the same
     /// path through the program (tools and tests use it).
@@ -72,8 +75,14 @@ public:
     const std::string& Error() const { return error; }
 
 private:
+    /// Watches every event as SDL raises it, before anyone drains the queue: the input layer
+    /// takes the key events out of it each frame.
+    static int WatchCloseKey(void* self, SDL_Event* event);
+
     SDL_Window* window = nullptr;
     bool videoStarted = false;
+    /// Set by the watch, which runs on whichever thread raises an event.
+    std::atomic<bool> closeKeyPressed{false};
     std::string error;
 };
 

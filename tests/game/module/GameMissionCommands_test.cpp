@@ -631,7 +631,7 @@ TEST_F(MissionCommandTest, AfterAnOnlineRaceTheSignedInPlayerRejoinsFreeRideUnle
     EXPECT_NE(GameLogText(*module).find("pause online ranked 1 edited 0 added 1 kept vehicle 2\n"), std::string::npos);
 }
 
-TEST_F(MissionCommandTest, BackToFreePlayPutsBothSelectorsOfThePlayersVehicleAt47)
+TEST_F(MissionCommandTest, BackToFreePlayPutsBothSelectorsAndThePilotActionOfThePlayersVehicleAt47)
 {
     Game_Z& game = ShowGame();
     MissionStatus_G* status = Status();
@@ -645,9 +645,11 @@ TEST_F(MissionCommandTest, BackToFreePlayPutsBothSelectorsOfThePlayersVehicleAt4
     car->isPlayerVehicle = 1;
     car->selectors[0] = 3;
     car->selectors[1] = 40;
+    car->pilotAction = 38; // a finish animation, which keeps the throttle shut
     EXPECT_TRUE(status->host->ResumeFreePlay());
     EXPECT_EQ(car->selectors[0], 47);
     EXPECT_EQ(car->selectors[1], 47);
+    EXPECT_EQ(car->pilotAction, 47) << "the player drives again";
     EXPECT_EQ(layer->missionHud.vignette, "VIGNETTAGE");
     car->RemoveFromWorld();
 }

@@ -10,13 +10,20 @@
 #include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
 #include "tools/sound/WavFileReader.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1191,6 +1199,149 @@ TEST_F(HeadlessRaceRunTest, TheCapturesAlongTheRacePassThePictureCheck)
     }
     for (size_t i = 0; i + 1 < pictures.size(); ++i)
         EXPECT_GE(ChangedShare(pictures[i], pictures[i + 1]), 0.10) << "captures " << i + 1 << " and " << i + 2;
+}
+
+// Runs xdotool on display with the given arguments; true when it succeeded.
+bool Xdotool(const VirtualDisplay& display, const std::string& arguments)
+{
+    const std::string command = "DISPLAY=" + display.Name() + " xdotool " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Waits up to a limit for the file to appear; true when it did.
+bool WaitForFile(const std::string& path, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The game writes a log at once; a moment more lets it be whole.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+}
+
+// Waits up to a limit for the flag to be set; true when it was.
+bool WaitUntil(const std::atomic<bool>& flag, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!flag && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return flag;
+}
+
+// Player 0's throttle in its control record and where its vehicle stands, from a game log.
+struct PlayerDriving {
+    bool read = false;
+    float throttle = -1.0f;
+    Vec3f vehicle;
+};
+
+PlayerDriving ReadPlayerDriving(const std::string& log)
+{
+    PlayerDriving out;
+    const size_t controls = log.find(" controls ", log.find("  player P_BUGGY "));
+    const size_t vehicle = log.find("  player vehicle at ");
+    out.read = controls != std::string::npos && vehicle != std::string::npos &&
+               std::sscanf(log.c_str() + controls, " controls %f", &out.throttle) == 1 &&
+               std::sscanf(log.c_str() + vehicle, "  player vehicle at %f %f %f", &out.vehicle.x, &out.vehicle.y,
+                           &out.vehicle.z) == 3;
+    return out;
+}
+
+// The game's first command with a display: the sample data root as it is, on a private virtual X
+// display, so that its start-up script plays the race level's sample race in a window in real time
+// until the player quits. Lines typed into the game's input take game logs until the race runs
+// (its countdown over); then the accelerate key, held for six seconds through xdotool in the
+// window, drives player 0's vehicle away from its start down the road towards the race's first
+// checkpoint, and Alt+F4 closes the window: the game ends normally. Like the race level's other
+// tests it needs the optimised tree's race level, and it skips without Xvfb or xdotool.
+TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
+{
+    if (!RaceLevelBuilt())
+        GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "no Xvfb or no xdotool";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+
+    TempFolder folder;
+    ChildProcess game;
+    PrepareRaceLevelGame(game, folder);
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    game.folder = data;
+    game.environment.push_back("DISPLAY=" + display.Name());
+    // The full-screen frame is larger than the captures of the other runs, and this run is alone:
+    // the software driver's rasterizer threads pay off here.
+    std::erase(game.environment, std::string("LP_NUM_THREADS=1"));
+    // The game's input: a named pipe, held open here for writing (so that the game's open does not wait).
+    game.input = ChildProcess::Input::File;
+    game.inputFile = folder / "input";
+    ASSERT_EQ(mkfifo(game.inputFile.c_str(), 0600), 0);
+    const int typing = open(game.inputFile.c_str(), O_RDWR);
+    ASSERT_GE(typing, 0);
+    const auto type = [typing](const std::string& line) {
+        return write(typing, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
+    std::atomic<bool> ended{false};
+    std::thread running([&game, &ended] {
+        game.Run();
+        ended = true;
+    });
+
+    // A game log every few frames (the first once the level is on screen) until the race runs.
+    const std::string output = folder / "home/.local/share/ridgerun/";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    std::string start;
+    while (!ended && std::chrono::steady_clock::now() < deadline && start.empty()) {
+        std::filesystem::remove(output + "start.txt");
+        const bool written = type("WaitFrames 5\nWriteGameLog start.txt\n") &&
+                             WaitForFile(output + "start.txt", std::chrono::seconds(300));
+        if (!written)
+            break;
+        const std::string log = TempFolder::Read(output + "start.txt");
+        if (log.find("  race state 5 ") != std::string::npos)
+            start = log;
+    }
+    const bool focused =
+        !start.empty() && Xdotool(display, "search --sync --onlyvisible --name ridgerun windowfocus --sync");
+    // Keypad 0, the accelerate key.
+    const bool pressed = focused && Xdotool(display, "keydown KP_Insert");
+    if (pressed)
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+    const bool driven = pressed && type("WriteGameLog driven.txt\n") &&
+                        WaitForFile(output + "driven.txt", std::chrono::seconds(60));
+    Xdotool(display, "keyup KP_Insert");
+    const bool closed = Xdotool(display, "key alt+F4") && WaitUntil(ended, std::chrono::seconds(60));
+    // A game that the key did not end loses its display.
+    if (!closed)
+        display.Stop();
+    running.join();
+    close(typing);
+    EXPECT_FALSE(start.empty()) << "the race runs\n" << game.out << game.err;
+    EXPECT_TRUE(focused) << "the game's window";
+    EXPECT_TRUE(driven) << game.out << game.err;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
+
+    const PlayerDriving before = ReadPlayerDriving(start);
+    const PlayerDriving after = ReadPlayerDriving(TempFolder::Read(output + "driven.txt"));
+    ASSERT_TRUE(before.read && after.read);
+    EXPECT_EQ(before.throttle, 0.0f) << "nothing pressed yet";
+    EXPECT_EQ(after.throttle, 1.0f) << "the held key reaches the control record";
+    const Vec3f& from = before.vehicle;
+    const Vec3f& to = after.vehicle;
+    // The race starts on the road heading for its first checkpoint (RaceLevelRace.tsc).
+    const Vec3f towardsCheckpoint = Vec3f(59010.0f, 0.0f, 60206.0f) - Vec3f(58960.0f, 0.0f, 60416.0f);
+    const Vec3f moved = to - from;
+    const float along = (moved.x * towardsCheckpoint.x + moved.z * towardsCheckpoint.z) /
+                        std::sqrt(towardsCheckpoint.x * towardsCheckpoint.x + towardsCheckpoint.z * towardsCheckpoint.z);
+    EXPECT_NEAR(to.y, from.y, 5.0f) << "the vehicle stands on the generated ground";
+    // The vehicle starts slowly, the more so as the frames of the software driver clamp the game's time.
+    EXPECT_GT(along, 3.0f) << "from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y
+                            << " " << to.z;
 }
 
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)

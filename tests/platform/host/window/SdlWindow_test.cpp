@@ -3,6 +3,7 @@
 
 #include "tests/support/ScopedEnv.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,30 @@ TEST(SdlWindow, OpensAtTheAskedSizeAndReportsACloseRequest)
     EXPECT_FALSE(window.IsOpen());
     host::WindowEvent event;
     EXPECT_FALSE(window.PollEvent(event));
+}
+
+TEST(SdlWindow, AltF4IsACloseRequestButF4OrAltAloneAreNot)
+{
+    host::SdlWindow window;
+    ASSERT_TRUE(window.Open({"ridgerun test", 320, 200, false, true})) << window.Error();
+    const auto press = [](SDL_Scancode scancode, Uint16 mod) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    press(SDL_SCANCODE_F4, KMOD_NONE);
+    press(SDL_SCANCODE_LALT, KMOD_LALT);
+    press(SDL_SCANCODE_F5, KMOD_LALT);
+    EXPECT_FALSE(DrainUntilClose(window));
+    press(SDL_SCANCODE_F4, KMOD_RALT);
+    // The key events may already be gone from the queue (the input layer drains them each frame):
+    // the request is still seen.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    EXPECT_TRUE(DrainUntilClose(window));
+    EXPECT_FALSE(DrainUntilClose(window)) << "one request for one press";
 }
 
 TEST(SdlWindow, AHiddenWindowTakesItsModeWhenShown)
