@@ -10,6 +10,7 @@
 #include "game/career/LevelData_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/RtcScriptAgent_G.h"
+#include "engine/scene/Manipulator_Z.h"
 #include "engine/world/RtcPlayer_Z.h"
 
 #include <cmath>
@@ -176,6 +177,12 @@ bool GameVehicleServices::TeleportPlayer(const Vec3f& at, float heading, bool sn
     request.altitude = at.y;
     manipulator->StartTeleport(request);
     return true;
+}
+
+void GameVehicleServices::ResetPlayerView()
+{
+    if (Manipulator_Z* camera = GetLocalPlayerCameraManipulator())
+        camera->Reinit();
 }
 
 bool GameVehicleServices::GetSessionClock(float& seconds)

@@ -44,6 +44,8 @@ public:
     void StartDeathRtc() override;
     /// The level manipulator's teleport; false while it is busy.
     bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
+    /// Re-initialises the local player's game camera, which then starts again behind the vehicle.
+    void ResetPlayerView() override;
     /// The game manager of the blob shadows.
     FakeShadows_G* GetFakeShadows() override;
     /// The world's traffic manager checks the catch of the touched hub vehicle.

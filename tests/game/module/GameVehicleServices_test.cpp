@@ -1,6 +1,8 @@
 #include "game/module/GameVehicleServices.h"
 
+#include "engine/play/GameManager_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
@@ -20,6 +22,20 @@ protected:
         player->SetMove(moveHandle);
         move->SetOwnerAgent(player->GetHandle());
         return *move;
+    }
+
+    /// The first game, with player 0, whose camera agent of slot 0 drives a game camera on viewport 0.
+    CameraMove_G& FirstGameCamera()
+    {
+        World_Z& world = LoadWorld("VIEW", "VIEW_ROOT");
+        Game_Z* game = games->GetGame(games->AddGame(world.GetHandle(), "VIEW", 1, false, NameKeyOf("CameraAgent_G")));
+        EXPECT_EQ(game, games->GetGame(0));
+        AddPlayer(*game, {0.0f, 0.0f, 0.0f});
+        auto* agent = Get<CameraAgent_G>(game->GetCameraAgent(0));
+        auto* camera = Get<CameraMove_G>(classes->NewObjectAutoName("CameraMove_G"));
+        agent->cameraMove = camera->GetHandle();
+        camera->SetViewportIndex(0);
+        return *camera;
     }
 
     Player_G* player = nullptr;
@@ -58,4 +74,20 @@ TEST_F(VehicleServicesTest, PlayerZerosControlsReachTheVehicleUnlessFrozen)
     EXPECT_FLOAT_EQ(module->playerBodyPosition[0].z, 3.0f);
     player->FollowVehicle(Quat(), {4.0f, 5.0f, 6.0f});
     EXPECT_EQ(player->followCount, 1);
+}
+
+TEST_F(VehicleServicesTest, ResettingThePlayersViewStartsTheGameCameraAgainBehindTheVehicle)
+{
+    GameVehicleServices services(*module);
+    services.ResetPlayerView(); // no camera: nothing to reset
+
+    CameraMove_G& camera = FirstGameCamera();
+    camera.gameCameraResetRequest = 0;
+    camera.effectiveView = 1;
+    camera.outputEye = Vec3f(1.0f, 2.0f, 3.0f);
+    services.ResetPlayerView();
+    EXPECT_EQ(camera.gameCameraResetRequest, 1);
+    EXPECT_EQ(camera.effectiveView, 5);
+    EXPECT_EQ(camera.cutOnModeChange, 1);
+    EXPECT_FLOAT_EQ(camera.outputEye.z, 0.0f);
 }
