@@ -179,6 +179,11 @@ bool GameVehicleServices::TeleportPlayer(const Vec3f& at, float heading, bool sn
     return true;
 }
 
+bool GameVehicleServices::GetViewerPosition(Vec3f& out)
+{
+    return GetLocalPlayerCameraPosition(out);
+}
+
 void GameVehicleServices::ResetPlayerView()
 {
     if (Manipulator_Z* camera = GetLocalPlayerCameraManipulator())

@@ -44,6 +44,8 @@ public:
     void StartDeathRtc() override;
     /// The level manipulator's teleport; false while it is busy.
     bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
+    /// The position of the local player's camera node.
+    bool GetViewerPosition(Vec3f& out) override;
     /// Re-initialises the local player's game camera, which then starts again behind the vehicle.
     void ResetPlayerView() override;
     /// The game manager of the blob shadows.

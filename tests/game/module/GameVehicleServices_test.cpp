@@ -91,3 +91,21 @@ TEST_F(VehicleServicesTest, ResettingThePlayersViewStartsTheGameCameraAgainBehin
     EXPECT_EQ(camera.cutOnModeChange, 1);
     EXPECT_FLOAT_EQ(camera.outputEye.z, 0.0f);
 }
+
+TEST_F(VehicleServicesTest, TheViewerIsTheLocalPlayersCameraNode)
+{
+    GameVehicleServices services(*module);
+    Vec3f viewer(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(services.GetViewerPosition(viewer)) << "no player, no camera";
+    EXPECT_FLOAT_EQ(viewer.x, 9.0f);
+
+    FirstGameCamera();
+    auto* agent = Get<CameraAgent_G>(games->GetGame(0)->GetCameraAgent(0));
+    Node_Z& node = MakeNode(nullptr);
+    node.SetPosition({1.0f, 2.0f, 3.0f});
+    node.Update();
+    agent->SetNode(node.GetHandle());
+    ASSERT_TRUE(services.GetViewerPosition(viewer));
+    EXPECT_FLOAT_EQ(viewer.x, 1.0f);
+    EXPECT_FLOAT_EQ(viewer.z, 3.0f);
+}
