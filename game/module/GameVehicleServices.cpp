@@ -46,16 +46,34 @@ BaseAgent_G* GameVehicleServices::GetPlayerAgent(Handle_Z playerMove)
     return move != nullptr ? dynamic_cast<BaseAgent_G*>(move->GetOwner().Get()) : nullptr;
 }
 
+namespace {
+
+const MissionStatus_G* RaceStatus(const ScriptManager_G& module)
+{
+    return dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+}
+
+} // namespace
+
 int32_t GameVehicleServices::GetMissionStatus()
 {
-    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    const MissionStatus_G* status = RaceStatus(module);
     return status != nullptr ? status->state : 0;
 }
 
 bool GameVehicleServices::GetRaceStartPose(Vec3f& position, Quat& rotation)
 {
-    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    const MissionStatus_G* status = RaceStatus(module);
     return status != nullptr && status->GetStartPose(position, rotation);
+}
+
+bool GameVehicleServices::GetRaceNextCheckpoint(Vec3f& at)
+{
+    const MissionStatus_G* status = RaceStatus(module);
+    if (status == nullptr || !status->IsRunning())
+        return false;
+    at = status->ownRacer.nextCheckpoint;
+    return true;
 }
 
 BoostGauge* GameVehicleServices::GetLocalBoostGauge()

@@ -20,6 +20,8 @@ public:
     /// The state of the world's mission status manager; 0 without one.
     int32_t GetMissionStatus() override;
     bool GetRaceStartPose(Vec3f& position, Quat& rotation) override;
+    /// The checkpoint that the player's own racer passes next, while a race runs.
+    bool GetRaceNextCheckpoint(Vec3f& at) override;
     BoostGauge* GetLocalBoostGauge() override;
     void SetPlayerBodyPosition(int32_t index, const Vec3f& position) override;
     WeatherManager_G* GetWeather() override;

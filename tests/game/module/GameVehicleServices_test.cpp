@@ -2,6 +2,7 @@
 
 #include "engine/play/GameManager_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/ai/MissionStatus_G.h"
 #include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -108,4 +109,28 @@ TEST_F(VehicleServicesTest, TheViewerIsTheLocalPlayersCameraNode)
     ASSERT_TRUE(services.GetViewerPosition(viewer));
     EXPECT_FLOAT_EQ(viewer.x, 1.0f);
     EXPECT_FLOAT_EQ(viewer.z, 3.0f);
+}
+
+TEST_F(VehicleServicesTest, OnlyARunningRaceGivesThePlayersNextCheckpoint)
+{
+    GameVehicleServices services(*module);
+    Vec3f at;
+    EXPECT_FALSE(services.GetRaceNextCheckpoint(at)) << "no world, no race";
+
+    Game_Z& game = MakeGame("RACE");
+    module->StartWorld(game.GetHandle());
+    auto* status = Get<MissionStatus_G>(module->GetWorldManager(WorldManagerSlot::MissionStatus));
+    ASSERT_NE(status, nullptr);
+    status->ownRacer.nextCheckpoint = Vec3f(10.0f, 1.0f, -20.0f);
+    struct Case {
+        int32_t state;
+        bool answered;
+    };
+    for (const Case& c : {Case{MissionStatus_G::kIdle, false}, Case{MissionStatus_G::kPrepare, false},
+                          Case{MissionStatus_G::kIntro, true}, Case{MissionStatus_G::kRacing, true}}) {
+        status->state = c.state;
+        at = Vec3f();
+        EXPECT_EQ(services.GetRaceNextCheckpoint(at), c.answered) << c.state;
+        EXPECT_FLOAT_EQ(at.z, c.answered ? -20.0f : 0.0f) << c.state;
+    }
 }
