@@ -5,9 +5,9 @@
 class ScriptManager_G;
 
 /// The game module's answers to the vehicles: its game players' movement objects and control
-/// records, the mission status word, the local player's boost gauge, the weather of the world and
-/// the game players' body positions. Installed by the module's Init beside the volumes' services,
-/// taken out with them. Main thread.
+/// records, the mission status word and the running race, the local player's boost gauge and
+/// camera, the weather of the world and the game players' body positions. Installed by the
+/// module's Init beside the volumes' services, taken out with them. Main thread.
 class GameVehicleServices : public VehicleServices {
 public:
     explicit GameVehicleServices(ScriptManager_G& module) : module(module) {}
