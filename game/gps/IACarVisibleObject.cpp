@@ -87,6 +87,7 @@ void IACarVisibleObject::ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& ent
         return;
     if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove())
         mover->contactFlags |= kAiCarContactFlag;
+    vehicle->MarkBody(MVehicle_G::kAiCarBodyMarker, true);
     vehicle->MoveToGround(entry.position, entry.rotation);
     if (frameTime == 0.0f)
         frameTime = 1.0f;

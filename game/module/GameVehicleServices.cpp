@@ -10,6 +10,7 @@
 #include "game/career/LevelData_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/RtcScriptAgent_G.h"
+#include "engine/scene/Manipulator_Z.h"
 #include "engine/world/RtcPlayer_Z.h"
 
 #include <cmath>
@@ -45,16 +46,34 @@ BaseAgent_G* GameVehicleServices::GetPlayerAgent(Handle_Z playerMove)
     return move != nullptr ? dynamic_cast<BaseAgent_G*>(move->GetOwner().Get()) : nullptr;
 }
 
+namespace {
+
+const MissionStatus_G* RaceStatus(const ScriptManager_G& module)
+{
+    return dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+}
+
+} // namespace
+
 int32_t GameVehicleServices::GetMissionStatus()
 {
-    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    const MissionStatus_G* status = RaceStatus(module);
     return status != nullptr ? status->state : 0;
 }
 
 bool GameVehicleServices::GetRaceStartPose(Vec3f& position, Quat& rotation)
 {
-    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    const MissionStatus_G* status = RaceStatus(module);
     return status != nullptr && status->GetStartPose(position, rotation);
+}
+
+bool GameVehicleServices::GetRaceNextCheckpoint(Vec3f& at)
+{
+    const MissionStatus_G* status = RaceStatus(module);
+    if (status == nullptr || !status->IsRunning())
+        return false;
+    at = status->ownRacer.nextCheckpoint;
+    return true;
 }
 
 BoostGauge* GameVehicleServices::GetLocalBoostGauge()
@@ -176,6 +195,17 @@ bool GameVehicleServices::TeleportPlayer(const Vec3f& at, float heading, bool sn
     request.altitude = at.y;
     manipulator->StartTeleport(request);
     return true;
+}
+
+bool GameVehicleServices::GetViewerPosition(Vec3f& out)
+{
+    return GetLocalPlayerCameraPosition(out);
+}
+
+void GameVehicleServices::ResetPlayerView()
+{
+    if (Manipulator_Z* camera = GetLocalPlayerCameraManipulator())
+        camera->Reinit();
 }
 
 bool GameVehicleServices::GetSessionClock(float& seconds)

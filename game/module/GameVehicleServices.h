@@ -5,9 +5,9 @@
 class ScriptManager_G;
 
 /// The game module's answers to the vehicles: its game players' movement objects and control
-/// records, the mission status word, the local player's boost gauge, the weather of the world and
-/// the game players' body positions. Installed by the module's Init beside the volumes' services,
-/// taken out with them. Main thread.
+/// records, the mission status word and the running race, the local player's boost gauge and
+/// camera, the weather of the world and the game players' body positions. Installed by the
+/// module's Init beside the volumes' services, taken out with them. Main thread.
 class GameVehicleServices : public VehicleServices {
 public:
     explicit GameVehicleServices(ScriptManager_G& module) : module(module) {}
@@ -20,6 +20,8 @@ public:
     /// The state of the world's mission status manager; 0 without one.
     int32_t GetMissionStatus() override;
     bool GetRaceStartPose(Vec3f& position, Quat& rotation) override;
+    /// The checkpoint that the player's own racer passes next, while a race runs.
+    bool GetRaceNextCheckpoint(Vec3f& at) override;
     BoostGauge* GetLocalBoostGauge() override;
     void SetPlayerBodyPosition(int32_t index, const Vec3f& position) override;
     WeatherManager_G* GetWeather() override;
@@ -44,6 +46,10 @@ public:
     void StartDeathRtc() override;
     /// The level manipulator's teleport; false while it is busy.
     bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
+    /// The position of the local player's camera node.
+    bool GetViewerPosition(Vec3f& out) override;
+    /// Re-initialises the local player's game camera, which then starts again behind the vehicle.
+    void ResetPlayerView() override;
     /// The game manager of the blob shadows.
     FakeShadows_G* GetFakeShadows() override;
     /// The world's traffic manager checks the catch of the touched hub vehicle.

@@ -107,12 +107,14 @@ bool CmdVehicleSpawn()
         // The vehicle the player rode stays where it stands, without a rider, and may sleep.
         if (MVehicle_G* own = player->VehicleAgent()) {
             own->BindRider(Handle_Z());
+            own->MarkBody(MVehicle_G::kLocalPlayerBodyMarker, false);
             own->isPlayerVehicle = 0;
             if (IT_Dyn_VehicleMove_G* mover = own->GetDynMove())
                 mover->Wake();
         }
         player->vehicle = vehicle->GetHandle();
         vehicle->BindRider(player->GetMove());
+        vehicle->MarkBody(MVehicle_G::kLocalPlayerBodyMarker, true);
     }
     PlaceOnGround(*vehicle, x, z, heading);
     vehicle->UpdateDisplay(0.0f);

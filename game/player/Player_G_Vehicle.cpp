@@ -72,6 +72,8 @@ void Player_G::SetupVehicle()
         riding->AttachPhysics(GetMove());
     riding->SetSolid(true);
     riding->BindRider(GetMove());
+    // Barrels and the other items know the local player's car by its body's marker.
+    riding->MarkBody(MVehicle_G::kLocalPlayerBodyMarker, true);
     if (riding->GetDynMove() != nullptr)
         riding->UpdateDisplay(0.0f);
     if (PlayerServices* services = PlayerServices::Current())

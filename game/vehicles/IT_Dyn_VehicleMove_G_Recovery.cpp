@@ -123,6 +123,15 @@ bool IT_Dyn_VehicleMove_G::CheckState(float dt)
         PlaceVehicle(at, AlignToTerrain(q, at), false);
         return true;
     }
+    // "MovePlayerTo" asks the owner for a teleport to a point, heading kept.
+    if (ownerAgent != nullptr && ownerAgent->teleportRequest != 0) {
+        ownerAgent->teleportRequest = 0;
+        if (trail != nullptr)
+            ClearPooledList16(*trail);
+        record.engineCut = 1;
+        PlaceVehicle(ownerAgent->teleportTarget, state.orientation, false);
+        return true;
+    }
     UpdateWreck(dt);
     UpdateWaterDamage(dt);
     UpdateRespawnButton(dt);

@@ -380,6 +380,8 @@ void MVehicle_G::DetachPhysics()
 {
     ResetPilot();
     if (physicsNode.Get() != nullptr) {
+        // The node goes back to the game's pool: another vehicle may get it.
+        MarkBody(kLocalPlayerBodyMarker | kAiCarBodyMarker, false);
         if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
             mover->Unbind();
         if (ItemMgr_G* items = ItemManager())
@@ -393,6 +395,18 @@ void MVehicle_G::BindRider(Handle_Z playerMove)
 {
     if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
         mover->SetPlayerMove(playerMove);
+}
+
+void MVehicle_G::MarkBody(uint32_t markers, bool on)
+{
+    const IT_Dyn_VehicleMove_G* mover = GetDynMove();
+    Node_Z* node = mover != nullptr ? mover->GetNode() : nullptr;
+    if (node == nullptr)
+        return;
+    if (on)
+        node->markerFlags |= markers;
+    else
+        node->markerFlags &= ~markers;
 }
 
 void MVehicle_G::SetPose(const Vec3f& at, const Quat& rotation)

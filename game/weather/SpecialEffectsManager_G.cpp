@@ -13,8 +13,10 @@
 #include "engine/world/SystemDatas_Z.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/items/DecorBreakEffects.h"
 #include "game/weather/FxDebugFlags.h"
 #include "game/weather/SpecialEffectsBaseEmitter_G.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsMesh_G.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsUniqueEmitters_G.h"
@@ -88,6 +90,14 @@ Mat4x4 RigidInverse(const Mat4x4& m)
     return inverse;
 }
 
+// A prop breaking a decor mesh starts the breaking emitters of the game's manager over its box.
+void StartBreakingEmitters(const Vec3f& low, const Vec3f& high, int32_t first, int32_t second)
+{
+    SpecialEffectsManager_G* manager = GetSpecialEffectsManager();
+    if (manager != nullptr && manager->uniqueEmitters != nullptr)
+        manager->uniqueEmitters->BurstOverBox(low, high, first, second);
+}
+
 } // namespace
 
 SpecialEffectsManager_G::SpecialEffectsManager_G() : frameContexts(new FxFrameContext[3]) {}
@@ -143,6 +153,7 @@ void SpecialEffectsManager_G::Init()
         uniqueEmitters = new SpecialEffectsUniqueEmitters_G();
         uniqueEmitters->Init(*this);
     }
+    DecorBreakEffects::hook = &StartBreakingEmitters;
     if (gData.renderer != nullptr)
         CreateBuffers(*gData.renderer);
 }

@@ -65,6 +65,17 @@ void FireUnique(E* e, const Vec3f& at, const Vec3f& low, const Vec3f& high)
     e->Spawn();
 }
 
+template <class E>
+void BurstWithin(E* e, const Vec3f& low, const Vec3f& high, int32_t count)
+{
+    if (e == nullptr)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        e->SetPosition(Vec3f(RandomBetween(low.x, high.x), RandomBetween(low.y, high.y), RandomBetween(low.z, high.z)));
+        e->Spawn();
+    }
+}
+
 void PullUniqueColour(Float4& c, const Float4& toward)
 {
     c.x += (toward.x - c.x) * 0.1f;
@@ -172,6 +183,13 @@ void SpecialEffectsUniqueEmitters_G::FireImpactDust(const Vec3f& at, const Vec3f
 void SpecialEffectsUniqueEmitters_G::FireImpactDebris(const Vec3f& at, const Vec3f& low, const Vec3f& high)
 {
     FireUnique(impactDebris, at, low, high);
+}
+
+void SpecialEffectsUniqueEmitters_G::BurstOverBox(const Vec3f& low, const Vec3f& high, int32_t dustCount,
+                                                  int32_t debrisCount)
+{
+    BurstWithin(impactDust, low, high, dustCount);
+    BurstWithin(impactDebris, low, high, debrisCount);
 }
 
 void SpecialEffectsUniqueEmitters_G::PullScreenColours(const Float4& colour)

@@ -3,6 +3,8 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/render/Float4.h"
 
+#include <cstdint>
+
 struct SpecialEffectsParticle_G;
 struct SpecialEffectsRibbon_G;
 class SpecialEffectsDirtScreen_G;
@@ -33,6 +35,9 @@ public:
     void FireSparks(const Vec3f& at, const Vec3f& low, const Vec3f& high);
     void FireImpactDust(const Vec3f& at, const Vec3f& low, const Vec3f& high);
     void FireImpactDebris(const Vec3f& at, const Vec3f& low, const Vec3f& high);
+    /// The breaking emitters over a box (its low and high corners): dustCount dust particles and
+    /// debrisCount debris particles, each born at a point drawn within the box.
+    void BurstOverBox(const Vec3f& low, const Vec3f& high, int32_t dustCount, int32_t debrisCount);
     /// Moves the screen mud and dirt colours (RGB) a tenth of the way toward colour.
     void PullScreenColours(const Float4& colour);
 

@@ -105,6 +105,7 @@ TEST_F(AiCarTest, EveryFrameTheCarIsMarkedForContactsPutAtItsDriverAndShownAfres
     cars.frameTime = 0.0f;
     cars.ShowDriverVehicle(entry, driver, 3);
     EXPECT_EQ(body->contactFlags & IACarVisibleObject::kAiCarContactFlag, 8u);
+    EXPECT_EQ(body->GetNode()->markerFlags, MVehicle_G::kAiCarBodyMarker) << "the items' mark of an AI car";
     EXPECT_EQ(body->record.firstFrame, 1) << "raised again every frame";
     EXPECT_FLOAT_EQ(cars.frameTime, 1.0f) << "a frame time of 0 is shown as 1";
     EXPECT_EQ(vehicle->displayUpdates, 1);

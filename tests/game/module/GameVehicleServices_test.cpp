@@ -1,6 +1,9 @@
 #include "game/module/GameVehicleServices.h"
 
+#include "engine/play/GameManager_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/ai/MissionStatus_G.h"
+#include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
@@ -20,6 +23,20 @@ protected:
         player->SetMove(moveHandle);
         move->SetOwnerAgent(player->GetHandle());
         return *move;
+    }
+
+    /// The first game, with player 0, whose camera agent of slot 0 drives a game camera on viewport 0.
+    CameraMove_G& FirstGameCamera()
+    {
+        World_Z& world = LoadWorld("VIEW", "VIEW_ROOT");
+        Game_Z* game = games->GetGame(games->AddGame(world.GetHandle(), "VIEW", 1, false, NameKeyOf("CameraAgent_G")));
+        EXPECT_EQ(game, games->GetGame(0));
+        AddPlayer(*game, {0.0f, 0.0f, 0.0f});
+        auto* agent = Get<CameraAgent_G>(game->GetCameraAgent(0));
+        auto* camera = Get<CameraMove_G>(classes->NewObjectAutoName("CameraMove_G"));
+        agent->cameraMove = camera->GetHandle();
+        camera->SetViewportIndex(0);
+        return *camera;
     }
 
     Player_G* player = nullptr;
@@ -58,4 +75,62 @@ TEST_F(VehicleServicesTest, PlayerZerosControlsReachTheVehicleUnlessFrozen)
     EXPECT_FLOAT_EQ(module->playerBodyPosition[0].z, 3.0f);
     player->FollowVehicle(Quat(), {4.0f, 5.0f, 6.0f});
     EXPECT_EQ(player->followCount, 1);
+}
+
+TEST_F(VehicleServicesTest, ResettingThePlayersViewStartsTheGameCameraAgainBehindTheVehicle)
+{
+    GameVehicleServices services(*module);
+    services.ResetPlayerView(); // no camera: nothing to reset
+
+    CameraMove_G& camera = FirstGameCamera();
+    camera.gameCameraResetRequest = 0;
+    camera.effectiveView = 1;
+    camera.outputEye = Vec3f(1.0f, 2.0f, 3.0f);
+    services.ResetPlayerView();
+    EXPECT_EQ(camera.gameCameraResetRequest, 1);
+    EXPECT_EQ(camera.effectiveView, 5);
+    EXPECT_EQ(camera.cutOnModeChange, 1);
+    EXPECT_FLOAT_EQ(camera.outputEye.z, 0.0f);
+}
+
+TEST_F(VehicleServicesTest, TheViewerIsTheLocalPlayersCameraNode)
+{
+    GameVehicleServices services(*module);
+    Vec3f viewer(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(services.GetViewerPosition(viewer)) << "no player, no camera";
+    EXPECT_FLOAT_EQ(viewer.x, 9.0f);
+
+    FirstGameCamera();
+    auto* agent = Get<CameraAgent_G>(games->GetGame(0)->GetCameraAgent(0));
+    Node_Z& node = MakeNode(nullptr);
+    node.SetPosition({1.0f, 2.0f, 3.0f});
+    node.Update();
+    agent->SetNode(node.GetHandle());
+    ASSERT_TRUE(services.GetViewerPosition(viewer));
+    EXPECT_FLOAT_EQ(viewer.x, 1.0f);
+    EXPECT_FLOAT_EQ(viewer.z, 3.0f);
+}
+
+TEST_F(VehicleServicesTest, OnlyARunningRaceGivesThePlayersNextCheckpoint)
+{
+    GameVehicleServices services(*module);
+    Vec3f at;
+    EXPECT_FALSE(services.GetRaceNextCheckpoint(at)) << "no world, no race";
+
+    Game_Z& game = MakeGame("RACE");
+    module->StartWorld(game.GetHandle());
+    auto* status = Get<MissionStatus_G>(module->GetWorldManager(WorldManagerSlot::MissionStatus));
+    ASSERT_NE(status, nullptr);
+    status->ownRacer.nextCheckpoint = Vec3f(10.0f, 1.0f, -20.0f);
+    struct Case {
+        int32_t state;
+        bool answered;
+    };
+    for (const Case& c : {Case{MissionStatus_G::kIdle, false}, Case{MissionStatus_G::kPrepare, false},
+                          Case{MissionStatus_G::kIntro, true}, Case{MissionStatus_G::kRacing, true}}) {
+        status->state = c.state;
+        at = Vec3f();
+        EXPECT_EQ(services.GetRaceNextCheckpoint(at), c.answered) << c.state;
+        EXPECT_FLOAT_EQ(at.z, c.answered ? -20.0f : 0.0f) << c.state;
+    }
 }

@@ -9,6 +9,8 @@
 #include "game/player/PilotLookSave.h"
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerServices.h"
+#include "game/vehicles/IT_Dyn_Vehicle_G.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <algorithm>
@@ -200,6 +202,25 @@ TEST_F(PlayerTest, AWokenPlayerHoldsItsVehiclesControlsUntilTheLevelGivesThemAnd
     player.SetFlags(Creatures_G::kAgentDespawned);
     player.WakeUp();
     EXPECT_EQ(player.controlByte, 0);
+}
+
+TEST_F(PlayerTest, ThePlayersVehicleBodyCarriesTheLocalPlayersMarkerUntilItsBodyGoesBack)
+{
+    Player_G& player = PlayerOf(AddLocalPlayer({}));
+    auto* item = Get<IT_Dyn_Vehicle_G>(classes->NewObjectAutoName("IT_Dyn_Vehicle_G"));
+    Node_Z& body = PlacedNode({});
+    item->SetNode(body.GetHandle());
+    auto* riding = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    riding->physicsNode = item->GetHandle();
+    riding->modelIndex = player.vehicleChoice;
+    player.vehicle = riding->GetHandle();
+    ASSERT_EQ(riding->GetDynMove()->GetNode(), &body);
+    body.markerFlags = 0x40;
+
+    player.SetupVehicle();
+    EXPECT_EQ(body.markerFlags, 0x40u | MVehicle_G::kLocalPlayerBodyMarker) << "the body's other markers stay";
+    riding->DetachPhysics();
+    EXPECT_EQ(body.markerFlags, 0x40u) << "a body given back to the pool is no one's";
 }
 
 TEST_F(PlayerTest, FollowingItsVehicleMovesTheBodyThereAndHidesItsMesh)

@@ -242,6 +242,27 @@ TEST_F(CrashTest, APlacementOf150IsImmediateAnd250GoesThroughTheGamesTeleport)
     EXPECT_FLOAT_EQ(mover.state.position.x, 400.0f);
 }
 
+TEST_F(CrashTest, AMoveOfThePlayerIsTakenOnceAtTheNextStateCheckKeepingTheHeading)
+{
+    MakeVehicle(true);
+    const Quat heading = Quat::FromAxisAngle(Vec3f(0, 1, 0), 1.0f);
+    mover.state.orientation = heading;
+    owner.breadcrumbs.Push(Vec3f(3, 1, 0), Quat(), false);
+    owner.teleportTarget = Vec3f(120.0f, 5.0f, 30.0f);
+    owner.teleportRequest = 1;
+    EXPECT_TRUE(mover.CheckState(0.01f));
+    EXPECT_FLOAT_EQ(mover.state.position.x, 120.0f);
+    EXPECT_FLOAT_EQ(mover.state.position.y, 6.0f) << "at its height, raised by the spawn offset";
+    EXPECT_FLOAT_EQ(mover.state.orientation.w, heading.w);
+    EXPECT_EQ(owner.teleportRequest, 0);
+    EXPECT_TRUE(owner.breadcrumbs.IsEmpty()) << "a teleport of the game starts the trail again";
+    EXPECT_EQ(mover.record.engineCut, 1);
+    EXPECT_EQ(services.viewResets, 1);
+    mover.CheckState(0.01f);
+    EXPECT_EQ(mover.placements, 1) << "taken once";
+    EXPECT_EQ(mover.record.engineCut, 0);
+}
+
 TEST_F(CrashTest, TheWorldEdgeFadesOverTheLast500AndRespawnsAtTheBorder)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "game/agents/LocalPlayerSource.h"
 #include "game/agents/ZoneValueSet.h"
+#include "game/items/DecorBreakEffects.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/WeatherManager_G.h"
@@ -188,6 +189,24 @@ TEST_F(UniqueEmittersTest, SparksAndImpactPuffsFireOnceWhereAskedWithinTheirVelo
     Run(3);
     EXPECT_EQ(unique->impactDust->ParticleCount(), 1) << "nothing more without a new call";
     EXPECT_EQ(unique->sparks->ParticleCount(), 1);
+}
+
+TEST_F(UniqueEmittersTest, ABreakBurstsDustAndDebrisWithinTheBrokenMeshsBox)
+{
+    EXPECT_NE(DecorBreakEffects::hook, nullptr) << "the manager's Init takes the items' break requests";
+    const Vec3f low(1.0f, 0.0f, -2.0f);
+    const Vec3f high(3.0f, 1.0f, 2.0f);
+    unique->BurstOverBox(low, high, 30, 5);
+    ASSERT_EQ(unique->impactDust->ParticleCount(), 30);
+    ASSERT_EQ(unique->impactDebris->ParticleCount(), 5);
+    for (const auto* emitter : {unique->impactDust, unique->impactDebris})
+        for (int32_t i = 0; i < emitter->ParticleCount(); ++i) {
+            const Vec3f& p = emitter->Particles()[i].position;
+            EXPECT_TRUE(p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z)
+                << p.x << " " << p.y << " " << p.z;
+        }
+    Run(3);
+    EXPECT_EQ(unique->impactDust->ParticleCount(), 30) << "the jumps between the points lay no trail";
 }
 
 TEST_F(UniqueEmittersTest, PullingTheScreenColoursMovesMudAndDirtATenthOfTheWay)

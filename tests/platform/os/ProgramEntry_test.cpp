@@ -1769,7 +1769,9 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     // The accelerate key (keypad 0) is held for 60 frames, then let go; then, with teleporting on,
     // the player goes to the dummy's third child, to its child named "Start" (asked in capitals), and
     // to a child past the last one, each check a second after the one before.
-    // The game camera is held, so that the level's camera keeps the spawn point's critter in play.
+    // The game camera is held, so that the level's camera keeps the spawn point's critter in play;
+    // the player's vehicle, wrecked on the spawn point, is kept from its recovery meanwhile
+    // ("ForceDestroyVehicle"), since the recovery's placement starts the game camera again.
     // Then player 0 rides a buggy that stands east of the sample crate, facing it: three times put
     // just short of the crate and pushed at 3 units a second, it deals one hit each time; while
     // the third releases the crate's collectible player 0 moves 8 units east, and the game logs
@@ -1791,8 +1793,8 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
                      "WriteGameLog released.txt\nActiveTeleport\nGotoDummyTeleport 2\nWaitFrames 2\n"
                      "WriteGameLog third.txt\nGotoDummyTeleport START\nWaitFrames 40\nWriteGameLog start.txt\n"
                      "GotoDummyTeleport 7\nWaitFrames 40\nWriteGameLog origin.txt\n"
-                     "PlayerGotoCoord 180 0 180\nWaitFrames 3\nWriteGameLog noticed.txt\nWaitFrames 60\n"
-                     "WriteGameLog reacted.txt\n" + crateLines + "WaitFrames x\neXit\n";
+                     "ForceDestroyVehicle\nPlayerGotoCoord 180 0 180\nWaitFrames 3\nWriteGameLog noticed.txt\nWaitFrames 60\n"
+                     "WriteGameLog reacted.txt\nForceDestroyVehicle\n" + crateLines + "WaitFrames x\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     EXPECT_NE(game.out.find(">? WaitFrames answered false: \"WaitFrames x\""), std::string::npos) << game.out;
