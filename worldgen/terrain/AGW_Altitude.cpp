@@ -63,8 +63,11 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     Vec3f normal;
     const float base = baseField.EvaluateWithNormal(p.x, p.z, normal);
     const SlopeGains gains = GainsForSlope(normal.y);
-    float h = base + DetailOffset(gains.gainA, detailNoiseA.Sample(p.x, p.z));
-    h = h + DetailOffset(gains.gainB, detailNoiseB.Sample(p.x, p.z));
+    float detailA = 0.0f;
+    float detailB = 0.0f;
+    ValueNoise::SamplePair(detailNoiseA, p.x, p.z, detailA, detailNoiseB, p.x, p.z, detailB);
+    float h = base + DetailOffset(gains.gainA, detailA);
+    h = h + DetailOffset(gains.gainB, detailB);
     float share = 0.0f;
     h = h + context.Rocks().Term(p, normal, share);
     GroundQuery duneRecord;
