@@ -226,23 +226,24 @@ void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
 
 uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
 {
-    const uint32_t h = static_cast<uint32_t>(px) * static_cast<uint32_t>(hashStepX) +
-                       static_cast<uint32_t>(pz) * static_cast<uint32_t>(hashStepZ);
-    return (h >> 8) & 255u;
+    return HashOf(static_cast<uint32_t>(px) * static_cast<uint32_t>(hashStepX) +
+                  static_cast<uint32_t>(pz) * static_cast<uint32_t>(hashStepZ));
 }
 
-float ValueNoise::Centre(const OctaveRecord& record, const float (&c)[4], int32_t px, int32_t pz) const
+uint32_t ValueNoise::HashOf(uint32_t terms) { return (terms >> 8) & 255u; }
+
+float ValueNoise::CentreAt(const OctaveRecord& record, const float (&c)[4], uint32_t terms) const
 {
     const float sum = c[0] + c[1] + c[2] + c[3];
     const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
-    const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
+    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
     return (sum + random * (record.centreBase + centreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
 }
 
-float ValueNoise::Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const
+float ValueNoise::EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const
 {
     const float mid = (a + b) * 0.5f;
-    const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
+    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
     return mid + random * (record.edgeBase + edgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
 }
 
@@ -279,50 +280,56 @@ bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
     // record gets what it lacked, for the queries that share its path. The corners pass from level
     // to level in walk.c, written and read a float at a time.
     const int32_t h = walk.h;
-    const int32_t cx = walk.cx;
-    const int32_t cz = walk.cz;
     float (&c)[4] = walk.c;
     OctaveRecord& record = octaveRecords[walk.index];
     OctaveRecord& next = octaveRecords[walk.index + 1];
     const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
     const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
+    // The hash terms of the level's middle lines and of the x and z edges the quadrant touches.
+    const uint32_t middleX = static_cast<uint32_t>(walk.cx + h) * static_cast<uint32_t>(hashStepX);
+    const uint32_t middleZ = static_cast<uint32_t>(walk.cz + h) * static_cast<uint32_t>(hashStepZ);
+    const uint32_t sideX = static_cast<uint32_t>(walk.cx + 2 * h * static_cast<int32_t>(upperX)) *
+                           static_cast<uint32_t>(hashStepX);
+    const uint32_t sideZ = static_cast<uint32_t>(walk.cz + 2 * h * static_cast<int32_t>(upperZ)) *
+                           static_cast<uint32_t>(hashStepZ);
     const uint32_t flags = record.flags;
-    const float centre = (flags & 1u) != 0 ? record.centre : Centre(record, c, cx + h, cz + h);
     // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
     // e to corner e + 1.
     const uint32_t zEdge = 2 * upperZ;
     const uint32_t xEdge = 3 - 2 * upperX;
-    const int32_t twoH = 2 * h;
-    const float sides[2] = {
-        (flags & (2u << zEdge)) != 0
-            ? record.edges[zEdge]
-            : Edge(record, c[zEdge], c[zEdge + 1], cx + h, cz + twoH * static_cast<int32_t>(upperZ)),
-        (flags & (2u << xEdge)) != 0
-            ? record.edges[xEdge]
-            : Edge(record, c[xEdge], c[(xEdge + 1) & 3], cx + twoH * static_cast<int32_t>(upperX), cz + h)};
+    float centre;
+    if ((flags & 1u) != 0) [[unlikely]]
+        centre = record.centre;
+    else
+        centre = CentreAt(record, c, middleX + middleZ);
+    float zSide;
+    if ((flags & (2u << zEdge)) != 0) [[unlikely]]
+        zSide = record.edges[zEdge];
+    else
+        zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
+    float xSide;
+    if ((flags & (2u << xEdge)) != 0) [[unlikely]]
+        xSide = record.edges[xEdge];
+    else
+        xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
     record.centre = centre;
-    record.edges[zEdge] = sides[0];
-    record.edges[xEdge] = sides[1];
+    record.edges[zEdge] = zSide;
+    record.edges[xEdge] = xSide;
     record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
-    // The quadrant keeps the cell's corner on its side; the others, going round from it, are
-    // the midpoint after that corner, the centre and the midpoint before it.
+    // The quadrant keeps the cell's corner on its side; the centre lies across from it, and each
+    // midpoint at the other end of its edge.
     const uint32_t own = (upperZ * 3) ^ upperX;
-    const uint32_t crossed = upperX ^ upperZ; ///< the corner is followed by the x edge's midpoint
-    const float after = sides[crossed];
-    const float before = sides[crossed ^ 1];
-    c[(own + 1) & 3] = after;
-    c[(own + 2) & 3] = centre;
-    c[(own + 3) & 3] = before;
-    next.corners[own] = c[own];
-    next.corners[(own + 1) & 3] = after;
-    next.corners[(own + 2) & 3] = centre;
-    next.corners[(own + 3) & 3] = before;
+    c[own ^ 1] = zSide;
+    c[3 - own] = xSide;
+    c[own ^ 2] = centre;
+    for (int i = 0; i < 4; ++i)
+        next.corners[i] = c[i];
     next.flags = 0;
     ++walk.index;
     if (walk.index == level)
         return false;
-    walk.cx = cx + (j & h);
-    walk.cz = cz + (k & h);
+    walk.cx += j & h;
+    walk.cz += k & h;
     walk.h = h >> 1;
     return true;
 }

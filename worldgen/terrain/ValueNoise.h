@@ -160,8 +160,10 @@ private:
     bool StepWalk(PathWalk& walk, int32_t j, int32_t k);
 
     uint32_t Hash(int32_t px, int32_t pz) const;
-    float Centre(const OctaveRecord& record, const float (&corners)[4], int32_t px, int32_t pz) const;
-    float Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const;
+    /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
+    static uint32_t HashOf(uint32_t terms);
+    float CentreAt(const OctaveRecord& record, const float (&corners)[4], uint32_t terms) const;
+    float EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const;
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
     static size_t HeldSlot(int32_t j, int32_t k)
     {
