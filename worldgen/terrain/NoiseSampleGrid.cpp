@@ -112,8 +112,30 @@ float NoiseSampleGrid::At(int32_t x, int32_t z) const
     }
 }
 
+void NoiseSampleGrid::Unpack()
+{
+    unpacked.clear();
+    if (format != 6)
+        return;
+    unpacked.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t z = 0; z < height; ++z) {
+        for (int32_t x = 0; x < width; ++x)
+            unpacked[static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                static_cast<uint16_t>(BlockSample(x, z));
+    }
+}
+
 void NoiseSampleGrid::Window(int32_t x0, int32_t z0, float (&out)[4][4]) const
 {
+    if (!unpacked.empty()) {
+        for (int r = 0; r < 4; ++r) {
+            const uint16_t* row = unpacked.data() + static_cast<size_t>(z0 + r) * static_cast<size_t>(width) +
+                                  static_cast<size_t>(x0);
+            for (int c = 0; c < 4; ++c)
+                out[r][c] = static_cast<float>(row[c]);
+        }
+        return;
+    }
     if (format != 6) {
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 4; ++c)
