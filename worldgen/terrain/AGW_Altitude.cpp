@@ -62,6 +62,11 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     GenWorldContext& context = *owner;
     Vec3f normal;
     const float base = baseField.EvaluateWithNormal(p.x, p.z, normal);
+    // The mask and the sand value are read beside the base: three patch evaluations, each a chain
+    // of dependent steps and none waiting for another, which the processor overlaps.
+    const float mask = SampleTerrainMask(p, context.Parameters());
+    GroundQuery duneRecord;
+    context.Dunes().SandValue(p, duneRecord);
     const SlopeGains gains = GainsForSlope(normal.y);
     float detailA = 0.0f;
     float detailB = 0.0f;
@@ -70,10 +75,8 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     h = h + DetailOffset(gains.gainB, detailB);
     float share = 0.0f;
     h = h + context.Rocks().Term(p, normal, share);
-    GroundQuery duneRecord;
     float surface = 0.0f;
     const float dune = context.Dunes().Term(p, h, base, surface, duneRecord);
-    const float mask = SampleTerrainMask(p, context.Parameters());
     h = (dune + h) * (1.0f - mask) + mask * base;
     if ((mode & kModeBare) == kModeBare)
         return h;

@@ -75,11 +75,16 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
     return a + b * (c - 0.33f * m + 13.0f) / 38.0f;
 }
 
+float DecorSandDunes::SandValue(const Vec3f& p, GroundQuery& record)
+{
+    return record.Cached(record.duneValue, GroundQuery::kDuneValue,
+                         [&] { return owner->Parameters().MachineAt(kSandMachine).Evaluate(p.x, p.z); });
+}
+
 float DecorSandDunes::Surface(const Vec3f& p, GroundQuery& record, float base, float& offset)
 {
     using terrainshaping::EaseQ;
-    const float sand = record.Cached(record.duneValue, GroundQuery::kDuneValue,
-                                     [&] { return owner->Parameters().MachineAt(kSandMachine).Evaluate(p.x, p.z); });
+    const float sand = SandValue(p, record);
     if (sand < 0.1f) {
         offset = 0.0f;
         return base - kNoDuneDepth;
