@@ -62,15 +62,21 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     GenWorldContext& context = *owner;
     Vec3f normal;
     const float base = baseField.EvaluateWithNormal(p.x, p.z, normal);
+    // The mask and the sand value are read beside the base: three patch evaluations, each a chain
+    // of dependent steps and none waiting for another, which the processor overlaps.
+    const float mask = SampleTerrainMask(p, context.Parameters());
+    GroundQuery duneRecord;
+    context.Dunes().SandValue(p, duneRecord);
     const SlopeGains gains = GainsForSlope(normal.y);
-    float h = base + DetailOffset(gains.gainA, detailNoiseA.Sample(p.x, p.z));
-    h = h + DetailOffset(gains.gainB, detailNoiseB.Sample(p.x, p.z));
+    float detailA = 0.0f;
+    float detailB = 0.0f;
+    ValueNoise::SamplePair(detailNoiseA, p.x, p.z, detailA, detailNoiseB, p.x, p.z, detailB);
+    float h = base + DetailOffset(gains.gainA, detailA);
+    h = h + DetailOffset(gains.gainB, detailB);
     float share = 0.0f;
     h = h + context.Rocks().Term(p, normal, share);
-    GroundQuery duneRecord;
     float surface = 0.0f;
     const float dune = context.Dunes().Term(p, h, base, surface, duneRecord);
-    const float mask = SampleTerrainMask(p, context.Parameters());
     h = (dune + h) * (1.0f - mask) + mask * base;
     if ((mode & kModeBare) == kModeBare)
         return h;

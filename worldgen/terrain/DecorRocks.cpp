@@ -49,24 +49,36 @@ float DecorRocks::Height(const Vec3f& p, const Vec3f& normal, float& share)
     DecorObjectParameters& block = owner->Parameters();
     share = 0.0f;
     const float g = block.MachineAt(kRockMachine).Evaluate(p.x, p.z);
+    const float s = Clamp01((0.97f - normal.y) * 20.0f);
+    const float t = 3.0f * s + 10.0f * g;
+    const bool slopeRocks = t > 0.01f;
+    // Generators that a height reads together are asked together (ValueNoise::SamplePair).
+    float v3 = 0.0f;
+    float v9 = 0.0f;
+    if (slopeRocks)
+        ValueNoise::SamplePair(r3, p.x, p.z, v3, r9, p.x, p.z, v9);
+    else
+        v3 = r3.Sample(p.x, p.z);
     float rocks = 0.0f;
-    float c = r3.Sample(p.x, p.z) + g;
+    float c = v3 + g;
     c = c < 1.0f ? c : 1.0f;
     if (c > 0.5f) {
         const float k = Clamp01((c - 0.5f) * 2.0f);
-        const float m = g + r6.Sample(p.x, p.z) * k;
+        // r10 counts only where m > 0.5; asked beside r6 it costs little more than r6 alone.
+        float v6 = 0.0f;
+        float v10 = 0.0f;
+        ValueNoise::SamplePair(r6, p.x, p.z, v6, r10, p.x, p.z, v10);
+        const float m = g + v6 * k;
         if (m > 0.5f) {
             const float j = Clamp01((m - 0.5f) * 2.0f);
-            const float a = Clamp01((r10.Sample(p.x, p.z) - 0.67f) * 3.0f);
+            const float a = Clamp01((v10 - 0.67f) * 3.0f);
             rocks = terrainshaping::EaseOut4(a) * 20.0f * j;
         }
     }
-    const float s = Clamp01((0.97f - normal.y) * 20.0f);
-    const float t = 3.0f * s + 10.0f * g;
-    if (t > 0.01f) {
+    if (slopeRocks) {
         // t > 0.01 keeps g above -0.3, so w stays above 0.02.
         const float w = 0.75f * g + 0.25f;
-        const float v = Clamp01((r9.Sample(p.x, p.z) - (1.0f - w)) / w);
+        const float v = Clamp01((v9 - (1.0f - w)) / w);
         rocks = rocks + t * terrainshaping::EaseQ(2.0f * v - 1.0f);
     }
     share = Clamp01(g + block.MachineAt(kRockShareMachine).Evaluate(p.x, p.z) + Clamp01(rocks) * s);

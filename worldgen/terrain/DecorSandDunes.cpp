@@ -53,34 +53,38 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
     const float v = 0.707f * p.z;
     const float d = u - v;
     const float e = u + v;
-    bool haveNoise = false;
-    float noise = 0.0f;
-    auto ridgeNoise = [&](float c) {
-        if (!haveNoise && c > 0.0f) {
-            noise = 0.15f * terrainshaping::EaseQ(2.0f * d3.Sample(p.x, p.z) - 1.0f);
-            haveNoise = true;
-        }
-        return noise;
-    };
     const float k1 = (std::sin(0.03517f * d + sx) + 1.0f) / 2.0f;
     const float f1 = 0.75f * k1 + 0.01713f * e + sz;
     const float c1 = std::sin(2.0f * f1);
-    const float r1 = Ridge(k1, f1, c1, ridgeNoise(c1));
     const float k2 = (std::sin(sx + 0.02273f * d) + 1.0f) / 2.0f;
     const float f2 = sz + 0.75f * k2 + 0.00975f * e;
     const float c2 = std::sin(2.0f * f2);
-    const float r2 = Ridge(k2, f2, c2, ridgeNoise(c2));
+    // The ridge noise is read only where a ridge set's c is positive; then beside the mask noise.
+    float ridgeValue = 0.0f;
+    float maskValue = 0.0f;
+    if (c1 > 0.0f || c2 > 0.0f)
+        ValueNoise::SamplePair(d3, p.x, p.z, ridgeValue, d4, p.x, p.z, maskValue);
+    else
+        maskValue = d4.Sample(p.x, p.z);
+    const float noise = 0.15f * terrainshaping::EaseQ(2.0f * ridgeValue - 1.0f);
+    const float r1 = Ridge(k1, f1, c1, noise);
+    const float r2 = Ridge(k2, f2, c2, noise);
     const float ridges = 15.0f * r1 > 25.0f * r2 ? 15.0f * r1 : 25.0f * r2;
     const float c = 2.0f * std::sin(0.05f * p.x) * std::sin(0.05f * p.z) + ridges;
-    const float m = terrainshaping::Clamp01((d4.Sample(p.x, p.z) - 0.9f) * 8.0f);
+    const float m = terrainshaping::Clamp01((maskValue - 0.9f) * 8.0f);
     return a + b * (c - 0.33f * m + 13.0f) / 38.0f;
+}
+
+float DecorSandDunes::SandValue(const Vec3f& p, GroundQuery& record)
+{
+    return record.Cached(record.duneValue, GroundQuery::kDuneValue,
+                         [&] { return owner->Parameters().MachineAt(kSandMachine).Evaluate(p.x, p.z); });
 }
 
 float DecorSandDunes::Surface(const Vec3f& p, GroundQuery& record, float base, float& offset)
 {
     using terrainshaping::EaseQ;
-    const float sand = record.Cached(record.duneValue, GroundQuery::kDuneValue,
-                                     [&] { return owner->Parameters().MachineAt(kSandMachine).Evaluate(p.x, p.z); });
+    const float sand = SandValue(p, record);
     if (sand < 0.1f) {
         offset = 0.0f;
         return base - kNoDuneDepth;

@@ -22,6 +22,9 @@ public:
 
     /// a + b x the dune pattern at p.
     float Shape(const Vec3f& p, float a, float b);
+    /// The sand value at p (parameter-block machine 12), taken from record (memo 0x400) or
+    /// computed and stored there.
+    float SandValue(const Vec3f& p, GroundQuery& record);
     /// The dune surface at p over base; offset gets the surface's height above base. The sand
     /// value is taken from record (memo 0x400) or computed and stored there.
     float Surface(const Vec3f& p, GroundQuery& record, float base, float& offset);

@@ -36,6 +36,7 @@ bool FractalMachine::Init(const uint8_t* samples, size_t sampleBytes, int32_t ro
         return false;
     }
     grid = candidate;
+    grid.Unpack();
     minCellX = 1;
     minCellZ = 1;
     maxCellX = width - 3;

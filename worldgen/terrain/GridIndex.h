@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 /// Largest grid or lattice index that a noise query produces. Points further out are answered
@@ -16,5 +15,7 @@ inline int32_t FloorToGridIndex(float v)
         return v != v ? 0 : -kGridIndexLimit;
     if (!(v < limit))
         return kGridIndexLimit;
-    return static_cast<int32_t>(std::floor(v));
+    // floor without a library call: truncation, one lower for a negative value with a fraction.
+    const int32_t truncated = static_cast<int32_t>(v);
+    return truncated - (v < static_cast<float>(truncated) ? 1 : 0);
 }

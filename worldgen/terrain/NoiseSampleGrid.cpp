@@ -2,7 +2,6 @@
 
 #include "worldgen/terrain/NoiseBlocks.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -113,8 +112,30 @@ float NoiseSampleGrid::At(int32_t x, int32_t z) const
     }
 }
 
+void NoiseSampleGrid::Unpack()
+{
+    unpacked.clear();
+    if (format != 6)
+        return;
+    unpacked.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t z = 0; z < height; ++z) {
+        for (int32_t x = 0; x < width; ++x)
+            unpacked[static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                static_cast<uint16_t>(BlockSample(x, z));
+    }
+}
+
 void NoiseSampleGrid::Window(int32_t x0, int32_t z0, float (&out)[4][4]) const
 {
+    if (!unpacked.empty()) {
+        for (int r = 0; r < 4; ++r) {
+            const uint16_t* row = unpacked.data() + static_cast<size_t>(z0 + r) * static_cast<size_t>(width) +
+                                  static_cast<size_t>(x0);
+            for (int c = 0; c < 4; ++c)
+                out[r][c] = static_cast<float>(row[c]);
+        }
+        return;
+    }
     if (format != 6) {
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 4; ++c)
@@ -123,33 +144,48 @@ void NoiseSampleGrid::Window(int32_t x0, int32_t z0, float (&out)[4][4]) const
         return;
     }
     using namespace noiseblocks;
-    // A window meets at most two blocks a side; each block's descriptor and pattern are found once.
+    // A window meets at most two blocks a side. Each window row reads one row of four deltas from
+    // each block it meets as one word: two bytes of a 4-bit pattern (delta c at bit 12 - 4 c) or
+    // four of an 8-bit one (delta c at bit 8 c).
     const uint32_t nibblePatterns = NibblePatterns();
-    const uint64_t table = TableOffset(LoadU32(data + 4));
+    const uint8_t* descriptors = data + TableOffset(LoadU32(data + 4));
+    const uint8_t* bytePatterns = data + kHeaderBytes + uint64_t{kNibblePatternBytes} * nibblePatterns;
     const uint64_t blocksPerRow = uint64_t(width / kBlockSide);
-    const uint64_t bytePatterns = kHeaderBytes + uint64_t{kNibblePatternBytes} * nibblePatterns;
+    const int32_t firstColumn = x0 % kBlockSide;
+    const int blocks = firstColumn == 0 ? 1 : 2;
     for (int r = 0; r < 4; ++r) {
         const int32_t z = z0 + r;
-        const uint32_t row = static_cast<uint32_t>(kBlockSide * (z % kBlockSide));
-        int32_t c = 0;
-        while (c < 4) {
-            const int32_t x = x0 + c;
-            const uint32_t descriptor = LoadU32(data + table + 4 * (uint64_t(z / kBlockSide) * blocksPerRow +
-                                                                    uint64_t(x / kBlockSide)));
-            const uint32_t base = descriptor & kBaseMask;
-            const uint32_t pattern = descriptor >> kPatternShift;
-            const int32_t blockEnd = std::min(4, c + kBlockSide - x % kBlockSide);
-            for (; c < blockEnd; ++c) {
-                const uint32_t k = row + static_cast<uint32_t>((x0 + c) % kBlockSide);
-                uint32_t delta;
-                if (pattern < nibblePatterns) {
-                    const uint8_t packed = data[kHeaderBytes + uint64_t{kNibblePatternBytes} * pattern + k / 2];
-                    delta = k % 2 == 0 ? packed >> 4 : packed & 15u;
-                } else {
-                    delta = data[bytePatterns + uint64_t{kBytePatternBytes} * (pattern - nibblePatterns) + k];
-                }
-                out[r][c] = static_cast<float>(base + delta);
+        const uint32_t blockRow = static_cast<uint32_t>(z % kBlockSide);
+        const uint8_t* descriptor =
+            descriptors + 4 * (uint64_t(z / kBlockSide) * blocksPerRow + uint64_t(x0 / kBlockSide));
+        uint32_t base[2] = {};
+        uint32_t deltas[2] = {};
+        int32_t firstShift[2] = {};
+        int32_t shiftStep[2] = {};
+        uint32_t deltaMask[2] = {};
+        for (int b = 0; b < blocks; ++b) {
+            const uint32_t word = LoadU32(descriptor + 4 * b);
+            const uint32_t pattern = word >> kPatternShift;
+            base[b] = word & kBaseMask;
+            if (pattern < nibblePatterns) {
+                const uint8_t* packed = data + kHeaderBytes + uint64_t{kNibblePatternBytes} * pattern + 2 * blockRow;
+                deltas[b] = uint32_t{packed[0]} << 8 | packed[1];
+                firstShift[b] = 12;
+                shiftStep[b] = -4;
+                deltaMask[b] = kMaxNibbleDelta;
+            } else {
+                deltas[b] = LoadU32(bytePatterns + uint64_t{kBytePatternBytes} * (pattern - nibblePatterns) +
+                                    kBlockSide * blockRow);
+                firstShift[b] = 0;
+                shiftStep[b] = 8;
+                deltaMask[b] = kMaxByteDelta;
             }
+        }
+        for (int c = 0; c < 4; ++c) {
+            const int32_t column = firstColumn + c;
+            const int b = column / kBlockSide;
+            const int32_t shift = firstShift[b] + shiftStep[b] * (column % kBlockSide);
+            out[r][c] = static_cast<float>(base[b] + ((deltas[b] >> shift) & deltaMask[b]));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 /// The samples of a noise image in one of its six sample formats, read by grid position.
 /// A view over bytes that stay with their owner. Check() proves that every position inside the
@@ -21,6 +22,11 @@ public:
 
     /// Null when the bytes hold the whole grid, else what is wrong, for the caller's log line.
     const char* Check() const;
+
+    /// Format 6, on a checked grid: unpacks every sample into a plane of 16-bit values (row by
+    /// row, width a row), which Window then reads: four neighbouring samples of four rows rather
+    /// than each block's descriptor and then its pattern, scattered over the bytes.
+    void Unpack();
 
     /// The sample at column x, row z (0 <= x < width, 0 <= z < height) of a checked grid.
     float At(int32_t x, int32_t z) const;
@@ -47,6 +53,7 @@ private:
     const char* CheckBlocks() const;
     float BlockSample(int32_t x, int32_t z) const;
 
+    std::vector<uint16_t> unpacked;   ///< empty unless Unpack ran
     const uint8_t* data = nullptr;
     size_t size = 0;
     int32_t rowPitch = 0;

@@ -121,8 +121,18 @@ void ValueNoise::HoldFinishedCells()
 
 const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
 {
+    PendingCell pending;
+    if (const CornerEntry* ready = ProbeCell(x, z, pending))
+        return *ready;
+    if (pending.start < level)
+        RefineFrom(pending.start, pending.j, pending.k);
+    return FinishCell(pending);
+}
+
+const ValueNoise::CornerEntry* ValueNoise::ProbeCell(float x, float z, PendingCell& pending)
+{
     if (level < 0)
-        return kZeroCell;
+        return &kZeroCell;
     const int32_t j = FloorToGridIndex(x * cellScale);
     const int32_t k = FloorToGridIndex(z * cellScale);
     const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
@@ -130,34 +140,75 @@ const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
     currentCell = &entry;
     currentIndex = index;
     if (entry.levelTag == level && entry.keyX == j && entry.keyZ == k)
-        return entry;
+        return &entry;
     CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
     if (held && held->levelTag == level && held->keyX == j && held->keyZ == k) {
         // The kept path stays that of the last refined cell, which the next refinement starts from.
         entry = *held;
-        return entry;
+        return &entry;
     }
     const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
     entry.keyX = j;
     entry.keyZ = k;
-    int32_t start;
+    pending.j = j;
+    pending.k = k;
     if ((differing >> level) != 0) {
         FetchCellCorners(j, k);
-        start = 0;
+        pending.start = 0;
     } else {
         // The kept path is shared down to the last level on which both cells lie in one cell.
-        start = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
+        pending.start = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
     }
-    if (start < level)
-        RefineFrom(start, j, k);
-    FillEntry(entry, j, k);
+    return nullptr;
+}
+
+const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending)
+{
+    CornerEntry& entry = cornerCache[currentIndex];
+    FillEntry(entry, pending.j, pending.k);
     // Filled, not copied: a copy would read the entry whole just after its fields were written.
-    if (held) {
-        held->keyX = j;
-        held->keyZ = k;
-        FillEntry(*held, j, k);
+    if (heldCells) {
+        CornerEntry& held = heldCells[HeldSlot(pending.j, pending.k)];
+        held.keyX = pending.j;
+        held.keyZ = pending.k;
+        FillEntry(held, pending.j, pending.k);
     }
     return entry;
+}
+
+void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,
+                            float& vb)
+{
+    if (&a == &b) {
+        // One generator keeps one path.
+        va = a.Sample(ax, az);
+        vb = a.Sample(bx, bz);
+        return;
+    }
+    PendingCell pendingA;
+    PendingCell pendingB;
+    const CornerEntry* cellA = a.currentCell->Holds(ax, az) ? a.currentCell : a.ProbeCell(ax, az, pendingA);
+    const CornerEntry* cellB = b.currentCell->Holds(bx, bz) ? b.currentCell : b.ProbeCell(bx, bz, pendingB);
+    bool walkA = !cellA && pendingA.start < a.level;
+    bool walkB = !cellB && pendingB.start < b.level;
+    PathWalk pathA;
+    PathWalk pathB;
+    if (walkA)
+        pathA = a.BeginWalk(pendingA.start, pendingA.j, pendingA.k);
+    if (walkB)
+        pathB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
+    while (walkA || walkB) {
+        if (walkA)
+            walkA = a.StepWalk(pathA, pendingA.j, pendingA.k);
+        if (walkB)
+            walkB = b.StepWalk(pathB, pendingB.j, pendingB.k);
+    }
+    if (!cellA)
+        cellA = &a.FinishCell(pendingA);
+    if (!cellB)
+        cellB = &b.FinishCell(pendingB);
+    va = cellA->ValueAt(ax, az);
+    vb = cellB->ValueAt(bx, bz);
 }
 
 void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
@@ -175,23 +226,24 @@ void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
 
 uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
 {
-    const uint32_t h = static_cast<uint32_t>(px) * static_cast<uint32_t>(hashStepX) +
-                       static_cast<uint32_t>(pz) * static_cast<uint32_t>(hashStepZ);
-    return (h >> 8) & 255u;
+    return HashOf(static_cast<uint32_t>(px) * static_cast<uint32_t>(hashStepX) +
+                  static_cast<uint32_t>(pz) * static_cast<uint32_t>(hashStepZ));
 }
 
-float ValueNoise::Centre(const OctaveRecord& record, const float (&c)[4], int32_t px, int32_t pz) const
+uint32_t ValueNoise::HashOf(uint32_t terms) { return (terms >> 8) & 255u; }
+
+float ValueNoise::CentreAt(const OctaveRecord& record, const float (&c)[4], uint32_t terms) const
 {
     const float sum = c[0] + c[1] + c[2] + c[3];
     const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
-    const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
+    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
     return (sum + random * (record.centreBase + centreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
 }
 
-float ValueNoise::Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const
+float ValueNoise::EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const
 {
     const float mid = (a + b) * 0.5f;
-    const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
+    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
     return mid + random * (record.edgeBase + edgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
 }
 
@@ -203,60 +255,83 @@ float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, floa
 
 void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 {
+    PathWalk walk = BeginWalk(r, j, k);
+    while (StepWalk(walk, j, k)) {
+    }
+}
+
+ValueNoise::PathWalk ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) const
+{
     const int32_t depth = level - r;
-    int32_t h = 1 << (depth - 1);
-    int32_t cx = j & ~((1 << depth) - 1);
-    int32_t cz = k & ~((1 << depth) - 1);
+    PathWalk walk;
+    walk.index = r;
+    walk.h = 1 << (depth - 1);
+    walk.cx = j & ~((1 << depth) - 1);
+    walk.cz = k & ~((1 << depth) - 1);
+    for (int i = 0; i < 4; ++i)
+        walk.c[i] = octaveRecords[r].corners[i];
+    return walk;
+}
+
+bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
+{
     // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
     // Only the first level, shared with the kept path, may hold a centre or midpoint already; each
     // record gets what it lacked, for the queries that share its path. The corners pass from level
-    // to level in c, written and read a float at a time.
-    float c[4];
+    // to level in walk.c, written and read a float at a time.
+    const int32_t h = walk.h;
+    float (&c)[4] = walk.c;
+    OctaveRecord& record = octaveRecords[walk.index];
+    OctaveRecord& next = octaveRecords[walk.index + 1];
+    const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
+    const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
+    // The hash terms of the level's middle lines and of the x and z edges the quadrant touches.
+    const uint32_t middleX = static_cast<uint32_t>(walk.cx + h) * static_cast<uint32_t>(hashStepX);
+    const uint32_t middleZ = static_cast<uint32_t>(walk.cz + h) * static_cast<uint32_t>(hashStepZ);
+    const uint32_t sideX = static_cast<uint32_t>(walk.cx + 2 * h * static_cast<int32_t>(upperX)) *
+                           static_cast<uint32_t>(hashStepX);
+    const uint32_t sideZ = static_cast<uint32_t>(walk.cz + 2 * h * static_cast<int32_t>(upperZ)) *
+                           static_cast<uint32_t>(hashStepZ);
+    const uint32_t flags = record.flags;
+    // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
+    // e to corner e + 1.
+    const uint32_t zEdge = 2 * upperZ;
+    const uint32_t xEdge = 3 - 2 * upperX;
+    float centre;
+    if ((flags & 1u) != 0) [[unlikely]]
+        centre = record.centre;
+    else
+        centre = CentreAt(record, c, middleX + middleZ);
+    float zSide;
+    if ((flags & (2u << zEdge)) != 0) [[unlikely]]
+        zSide = record.edges[zEdge];
+    else
+        zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
+    float xSide;
+    if ((flags & (2u << xEdge)) != 0) [[unlikely]]
+        xSide = record.edges[xEdge];
+    else
+        xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
+    record.centre = centre;
+    record.edges[zEdge] = zSide;
+    record.edges[xEdge] = xSide;
+    record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
+    // The quadrant keeps the cell's corner on its side; the centre lies across from it, and each
+    // midpoint at the other end of its edge.
+    const uint32_t own = (upperZ * 3) ^ upperX;
+    c[own ^ 1] = zSide;
+    c[3 - own] = xSide;
+    c[own ^ 2] = centre;
     for (int i = 0; i < 4; ++i)
-        c[i] = octaveRecords[r].corners[i];
-    for (int32_t index = r;; ++index) {
-        OctaveRecord& record = octaveRecords[index];
-        OctaveRecord& next = octaveRecords[index + 1];
-        const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
-        const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
-        const uint32_t flags = record.flags;
-        const float centre = (flags & 1u) != 0 ? record.centre : Centre(record, c, cx + h, cz + h);
-        // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
-        // e to corner e + 1.
-        const uint32_t zEdge = 2 * upperZ;
-        const uint32_t xEdge = 3 - 2 * upperX;
-        const int32_t twoH = 2 * h;
-        const float sides[2] = {
-            (flags & (2u << zEdge)) != 0
-                ? record.edges[zEdge]
-                : Edge(record, c[zEdge], c[zEdge + 1], cx + h, cz + twoH * static_cast<int32_t>(upperZ)),
-            (flags & (2u << xEdge)) != 0
-                ? record.edges[xEdge]
-                : Edge(record, c[xEdge], c[(xEdge + 1) & 3], cx + twoH * static_cast<int32_t>(upperX), cz + h)};
-        record.centre = centre;
-        record.edges[zEdge] = sides[0];
-        record.edges[xEdge] = sides[1];
-        record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
-        // The quadrant keeps the cell's corner on its side; the others, going round from it, are
-        // the midpoint after that corner, the centre and the midpoint before it.
-        const uint32_t own = (upperZ * 3) ^ upperX;
-        const uint32_t crossed = upperX ^ upperZ; ///< the corner is followed by the x edge's midpoint
-        const float after = sides[crossed];
-        const float before = sides[crossed ^ 1];
-        c[(own + 1) & 3] = after;
-        c[(own + 2) & 3] = centre;
-        c[(own + 3) & 3] = before;
-        next.corners[own] = c[own];
-        next.corners[(own + 1) & 3] = after;
-        next.corners[(own + 2) & 3] = centre;
-        next.corners[(own + 3) & 3] = before;
-        next.flags = 0;
-        if (index + 1 == level)
-            return;
-        cx += j & h;
-        cz += k & h;
-        h >>= 1;
-    }
+        next.corners[i] = c[i];
+    next.flags = 0;
+    ++walk.index;
+    if (walk.index == level)
+        return false;
+    walk.cx += j & h;
+    walk.cz += k & h;
+    walk.h = h >> 1;
+    return true;
 }
 
 void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)

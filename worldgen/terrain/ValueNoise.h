@@ -39,6 +39,15 @@ public:
         float slopeX = 0.0f;
         float slopeZ = 0.0f;
         float twist = 0.0f;
+
+        /// Whether (x, z) lies in the cell's bounds, both ends inclusive.
+        bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+        /// The cell's bilinear form at (x, z).
+        float ValueAt(float x, float z) const
+        {
+            const float dx = x - x0;
+            return (dx * twist + slopeZ) * (z - z0) + (dx * slopeX + cellValue);
+        }
     };
 
     /// The refinement state of one level on the kept path.
@@ -85,11 +94,16 @@ public:
     float Sample(float x, float z)
     {
         const CornerEntry* cell = currentCell;
-        if (!(x >= cell->x0 && x <= cell->x1 && z >= cell->z0 && z <= cell->z1))
+        if (!cell->Holds(x, z))
             cell = &SelectCell(x, z);
-        const float dx = x - cell->x0;
-        return (dx * cell->twist + cell->slopeZ) * (z - cell->z0) + (dx * cell->slopeX + cell->cellValue);
+        return cell->ValueAt(x, z);
     }
+
+    /// The fields of two generators, a at (ax, az) and b at (bx, bz): the values of two Sample
+    /// calls. A refinement is a chain of steps each waiting for the last; the two generators'
+    /// chains are walked level by level side by side, so that the processor overlaps them.
+    static void SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,
+                           float& vb);
 
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
@@ -119,9 +133,37 @@ public:
 private:
     static constexpr float kNoBound = -100000000.0f;
 
+    /// A fine cell (j, k) that a query must still refine from record start, then fill.
+    struct PendingCell {
+        int32_t j = 0;
+        int32_t k = 0;
+        int32_t start = 0;
+    };
+
+    /// A refinement under way: the record it refines next, that level's half cell h and corner
+    /// (cx, cz) in fine cells, and the corners passed down from the level above.
+    struct PathWalk {
+        int32_t index = 0;
+        int32_t h = 0;
+        int32_t cx = 0;
+        int32_t cz = 0;
+        float c[4] = {};
+    };
+
+    /// SelectCell up to the refinement: the entry when the cell is cached or held (or the
+    /// generator is not set up); otherwise null, with what remains in pending and the entry keyed.
+    const CornerEntry* ProbeCell(float x, float z, PendingCell& pending);
+    /// Fills the current entry (and the held cell) once the pending cell is refined.
+    const CornerEntry& FinishCell(const PendingCell& pending);
+    PathWalk BeginWalk(int32_t r, int32_t j, int32_t k) const;
+    /// Refines one level of walk; false once the fine record is reached.
+    bool StepWalk(PathWalk& walk, int32_t j, int32_t k);
+
     uint32_t Hash(int32_t px, int32_t pz) const;
-    float Centre(const OctaveRecord& record, const float (&corners)[4], int32_t px, int32_t pz) const;
-    float Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const;
+    /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
+    static uint32_t HashOf(uint32_t terms);
+    float CentreAt(const OctaveRecord& record, const float (&corners)[4], uint32_t terms) const;
+    float EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const;
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
     static size_t HeldSlot(int32_t j, int32_t k)
     {

@@ -134,7 +134,7 @@ TEST_F(TerrainAltitude, LandscapeHeightIsTheBasePlusTheDuneTerm)
 
 // The heights of the benchmarks' points, pinned: a faster height must give every bit of every
 // sample as this one does, in both caching contexts, along a camera's ground and across the map,
-// in each mode.
+// in each mode, and again when the points come back to caches that hold them.
 TEST(TerrainAltitudeDigests, BenchmarkPointsGiveTheStoredHeights)
 {
     struct Case {
@@ -157,15 +157,18 @@ TEST(TerrainAltitudeDigests, BenchmarkPointsGiveTheStoredHeights)
         TerrainBenchWorld world(c.cacheSwitch);
         AGW_Altitude& source = world.context->Altitude().Source();
         const AltitudePoints points = c.scattered ? AltitudePoints::AcrossTheMap() : AltitudePoints::AlongPath();
-        uint64_t hash = 0xCBF29CE484222325ull;
-        for (int i = 0; i < AltitudePoints::kCount; ++i) {
-            const float h = source.ComputeTerrainAltitude({points.x[size_t(i)], 0.0f, points.z[size_t(i)]}, c.mode);
-            const uint32_t bits = std::bit_cast<uint32_t>(h);
-            for (int b = 0; b < 4; ++b) {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 0x100000001B3ull;
+        for (int pass = 0; pass < 2; ++pass) {
+            uint64_t hash = 0xCBF29CE484222325ull;
+            for (int i = 0; i < AltitudePoints::kCount; ++i) {
+                const float h =
+                    source.ComputeTerrainAltitude({points.x[size_t(i)], 0.0f, points.z[size_t(i)]}, c.mode);
+                const uint32_t bits = std::bit_cast<uint32_t>(h);
+                for (int b = 0; b < 4; ++b) {
+                    hash ^= (bits >> (8 * b)) & 0xFFu;
+                    hash *= 0x100000001B3ull;
+                }
             }
+            EXPECT_EQ(hash, c.digest) << "pass " << pass << std::hex << ": 0x" << hash;
         }
-        EXPECT_EQ(hash, c.digest) << std::hex << "0x" << hash;
     }
 }

@@ -19,20 +19,26 @@ NoiseSampleGrid GridOf(const TestImage& image)
 
 void ExpectSamples(const TestImage& image)
 {
-    const NoiseSampleGrid grid = GridOf(image);
+    NoiseSampleGrid grid = GridOf(image);
     ASSERT_EQ(grid.Check(), nullptr);
     for (int32_t z = 0; z < image.layout.height; ++z) {
         for (int32_t x = 0; x < image.layout.width; ++x)
             ASSERT_EQ(grid.At(x, z), image.Value(x, z)) << x << "," << z;
     }
-    // Every 4 x 4 window, across blocks and pairs, reads what At reads.
-    for (int32_t z0 = 0; z0 + 4 <= image.layout.height; ++z0) {
-        for (int32_t x0 = 0; x0 + 4 <= image.layout.width; ++x0) {
-            float window[4][4];
-            grid.Window(x0, z0, window);
-            for (int32_t r = 0; r < 4; ++r) {
-                for (int32_t c = 0; c < 4; ++c)
-                    ASSERT_EQ(window[r][c], grid.At(x0 + c, z0 + r)) << x0 << "," << z0 << " +" << c << "," << r;
+    // Every 4 x 4 window, across blocks and pairs, reads what At reads, from the stored bytes and
+    // again once the grid is unpacked.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            grid.Unpack();
+        for (int32_t z0 = 0; z0 + 4 <= image.layout.height; ++z0) {
+            for (int32_t x0 = 0; x0 + 4 <= image.layout.width; ++x0) {
+                float window[4][4];
+                grid.Window(x0, z0, window);
+                for (int32_t r = 0; r < 4; ++r) {
+                    for (int32_t c = 0; c < 4; ++c)
+                        ASSERT_EQ(window[r][c], image.Value(x0 + c, z0 + r))
+                            << pass << ": " << x0 << "," << z0 << " +" << c << "," << r;
+                }
             }
         }
     }

@@ -219,6 +219,34 @@ TEST(ValueNoise, ValuesDoNotDependOnQueryOrderOrOnHeldCells)
     EXPECT_EQ(SampleAll(*held, points), expected);
 }
 
+TEST(ValueNoise, GeneratorsAskedInPairsAnswerAsTheyDoAlone)
+{
+    // A deep and a shallow generator, each paired at its own point and with itself, so that
+    // either one may refine while the other's cell is current, cached or held.
+    const std::vector<Point> points = ScatteredPoints();
+    auto deep = MakeNoise(5, 64.0f, 7.0f, 0.2f, 0.9f, 1.0f);
+    auto shallow = MakeNoise();
+    const std::vector<float> deepValues = SampleAll(*deep, points);
+    const std::vector<float> shallowValues = SampleAll(*shallow, points);
+    auto a = MakeNoise(5, 64.0f, 7.0f, 0.2f, 0.9f, 1.0f);
+    auto b = MakeNoise();
+    b->HoldFinishedCells();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Point& p = points[i];
+            const Point& q = points[(i * 7) % points.size()];
+            float va = 0.0f;
+            float vb = 0.0f;
+            ValueNoise::SamplePair(*a, p.x, p.z, va, *b, q.x, q.z, vb);
+            ASSERT_EQ(va, deepValues[i]) << pass << ": " << i;
+            ASSERT_EQ(vb, shallowValues[(i * 7) % points.size()]) << pass << ": " << i;
+            ValueNoise::SamplePair(*b, p.x, p.z, vb, *b, q.x, q.z, va);
+            ASSERT_EQ(vb, shallowValues[i]) << pass << ": " << i;
+            ASSERT_EQ(va, shallowValues[(i * 7) % points.size()]) << pass << ": " << i;
+        }
+    }
+}
+
 TEST(ValueNoise, CacheResetKeepsTheValues)
 {
     const std::vector<Point> points = ScatteredPoints();
