@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -323,20 +324,31 @@ const Pack_Z::PositionMatches& Pack_Z::MatchesAt(uint32_t position)
 // the longest inside its window, cut to its longest length, from the nearest candidate that long: a
 // candidate inside the window replaces the mode's match when it is longer after the cut. (The short
 // keys' walk comes second, and adds only to modes that the long keys' candidates do not reach.)
-void Pack_Z::TakeStep(PositionMatches& matches, uint32_t length, uint32_t distance, uint32_t left)
+// All four modes at once, on the record's bytes: which of them take a step is as unpredictable as
+// the matches, so no branch decides it.
+void Pack_Z::TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uint32_t left)
 {
-    for (uint32_t m = 0; m < 4; ++m) {
-        const uint32_t cut = std::min({length, (4u << m) + 2, left});
-        if (distance <= kPackWidestWindow >> m && cut > matches.length[m]) {
-            matches.length[m] = static_cast<uint8_t>(cut);
-            matches.distance[m] = static_cast<uint16_t>(distance);
-        }
-    }
+    using Words = int16_t __attribute__((vector_size(16)));
+    // Bytes 4 to 7 hold the lengths, bytes 8 to 15 the distances. Mode m's window holds the
+    // distances whose 2,048-byte band lies below 8 >> m.
+    static_assert(offsetof(PositionMatches, length) == 4 && offsetof(PositionMatches, distance) == 8);
+    constexpr MatchLanes kCaps = {0, 0, 0, 0, 6, 10, 18, 34};
+    constexpr MatchLanes kBandEnds = {0, 0, 0, 0, 8, 4, 2, 1};
+    const MatchLanes reach = MatchLanes{} + static_cast<int8_t>(std::min(length, left));
+    const MatchLanes cut = reach < kCaps ? reach : kCaps;
+    const MatchLanes band = MatchLanes{} + static_cast<int8_t>((distance - 1) >> 11);
+    const MatchLanes take = (cut > lanes) & (band < kBandEnds);
+    // Each length's mask again over its distance's two bytes.
+    const MatchLanes mask = take | __builtin_shufflevector(take, take, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const auto distances = reinterpret_cast<MatchLanes>(Words{} + static_cast<int16_t>(distance));
+    const MatchLanes step =
+        __builtin_shufflevector(cut, distances, 0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31);
+    lanes = (lanes & ~mask) | (step & mask);
 }
 
 template <uint32_t KeyLength>
 uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
-                           PositionMatches& matches) const
+                           MatchLanes& lanes) const
 {
     const int64_t windowStart = position > window ? int64_t{position} - window : 0;
     const uint8_t* current = input + position;
@@ -362,7 +374,7 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
             const uint32_t length = CommonLength(earlier, current, cap);
             // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
             if (length > best) {
-                TakeStep(matches, length, distance, left);
+                TakeStep(lanes, length, distance, left);
                 first = first == 0 ? distance : first;
                 best = length;
                 nearest = distance;
@@ -383,18 +395,17 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
 
 void Pack_Z::FindMatches(uint32_t position, PositionMatches& matches) const
 {
-    for (uint32_t m = 0; m < 4; ++m) {
-        matches.length[m] = 0;
-        matches.distance[m] = 0;
-    }
+    MatchLanes lanes{};
     const uint32_t left = inputSize - position;
     uint32_t nearestLong = 0;
     if (left >= kKeyLengths[0])
-        nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, matches);
+        nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, lanes);
     // A mode whose window reaches the nearest candidate of the long key's length takes a longer match
     // than the short keys give, so only the modes whose windows fall short of it need these.
     const uint32_t shortWindow =
         nearestLong == 0 ? kPackWidestWindow : std::min(std::bit_floor(nearestLong - 1), kPackWidestWindow);
     if (left >= kKeyLengths[1] && shortWindow >= kPackWidestWindow >> 3)
-        WalkChain<kKeyLengths[1]>(1, position, shortWindow, std::min(kKeyLengths[0] - 1, left), matches);
+        WalkChain<kKeyLengths[1]>(1, position, shortWindow, std::min(kKeyLengths[0] - 1, left), lanes);
+    static_assert(sizeof(PositionMatches) == sizeof(MatchLanes));
+    std::memcpy(&matches, &lanes, sizeof lanes);
 }
