@@ -180,11 +180,10 @@ uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
 {
     const uint32_t m = group.shift - 2;
     const uint32_t distanceBits = 14 - m;
+    // The flags come from the items' signs, not a branch an item.
     uint32_t control = m;
-    for (int i = 0; i < group.itemCount; ++i) {
-        if (group.lengthMinus3[i] >= 0)
-            control |= 0x80000000u >> i;
-    }
+    for (int i = 0; i < group.itemCount; ++i)
+        control |= uint32_t{group.lengthMinus3[i] >= 0} << (31 - i);
     at[0] = static_cast<uint8_t>(control >> 24);
     at[1] = static_cast<uint8_t>(control >> 16);
     at[2] = static_cast<uint8_t>(control >> 8);
