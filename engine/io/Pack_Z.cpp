@@ -241,13 +241,13 @@ void Pack_Z::InsertThrough(uint32_t position)
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
 {
     ModeRecord& m3 = modes[3];
-    ParseTrial(m3, position, 0);
+    ParseTrial<3>(m3, position, 0);
     if (m3.reachedEnd || m3.covered > 540)
         return m3;
 
     // A lower mode replaces the best so far only when it covers more (mode 0: at least as much).
     ModeRecord& m2 = modes[2];
-    ParseTrial(m2, position, m3.covered + 1);
+    ParseTrial<2>(m2, position, m3.covered + 1);
     if (m2.reachedEnd)
         return m2;
     const ModeRecord* best = m2.covered > m3.covered ? &m2 : &m3;
@@ -255,7 +255,7 @@ const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
         return *best;
 
     ModeRecord& m1 = modes[1];
-    ParseTrial(m1, position, best->covered + 1);
+    ParseTrial<1>(m1, position, best->covered + 1);
     if (m1.reachedEnd)
         return m1;
     if (m1.covered > best->covered)
@@ -264,14 +264,16 @@ const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
         return *best;
 
     ModeRecord& m0 = modes[0];
-    ParseTrial(m0, position, best->covered);
+    ParseTrial<0>(m0, position, best->covered);
     return m0.covered >= best->covered ? m0 : *best;
 }
 
+// A copy a mode, each with its own branches: a mode-3 trial searches from new positions only, the
+// others mostly from positions searched before.
+template <uint32_t Mode>
 void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
 {
-    const uint32_t mode = record.shift - 2;
-    const uint32_t modeMaxLength = (1u << record.shift) + 2;
+    constexpr uint32_t modeMaxLength = (4u << Mode) + 2;
     // A trial that can neither reach the end of the input nor cover the bytes needed is never
     // chosen: it stops as soon as that is certain, covering nothing.
     const bool mayReachEnd = inputSize - start <= kGroupItems * modeMaxLength;
@@ -289,8 +291,8 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
         // Two bytes or fewer left: a literal.
         if (inputSize - position > 2) {
             const PositionMatches& matches = MatchesAt(position);
-            length = matches.length[mode];
-            distance = matches.distance[mode];
+            length = matches.length[Mode];
+            distance = matches.distance[Mode];
         }
         // Matches and literals alternate unpredictably: no branch between them.
         const bool match = length >= 3;

@@ -63,6 +63,7 @@ private:
     void InsertThrough(uint32_t position);
     const ModeRecord& ChooseGroup(uint32_t position);
     static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
+    template <uint32_t Mode>
     void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
     const PositionMatches& MatchesAt(uint32_t position);
     void FindMatches(uint32_t position, PositionMatches& matches) const;
