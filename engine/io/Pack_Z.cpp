@@ -312,13 +312,17 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
 const Pack_Z::PositionMatches& Pack_Z::MatchesAt(uint32_t position)
 {
     PositionMatches& slot = found[position & (kFoundRing - 1)];
-    if (slot.position != static_cast<int32_t>(position)) {
-        // A walk also follows the chains of the keys up to the longest match's last bytes.
-        InsertThrough(std::min(position + kPackInsertAhead, inputSize - 1));
-        FindMatches(position, slot);
-        slot.position = static_cast<int32_t>(position);
-    }
+    if (slot.position != static_cast<int32_t>(position))
+        SearchFrom(position, slot);
     return slot;
+}
+
+void Pack_Z::SearchFrom(uint32_t position, PositionMatches& slot)
+{
+    // A walk also follows the chains of the keys up to the longest match's last bytes.
+    InsertThrough(std::min(position + kPackInsertAhead, inputSize - 1));
+    FindMatches(position, slot);
+    slot.position = static_cast<int32_t>(position);
 }
 
 // A walk's candidates come from the nearest outwards, each longer than all nearer ones. Mode m takes

@@ -66,6 +66,7 @@ private:
     template <uint32_t Mode>
     void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
     const PositionMatches& MatchesAt(uint32_t position);
+    void SearchFrom(uint32_t position, PositionMatches& slot);
     void FindMatches(uint32_t position, PositionMatches& matches) const;
     template <uint32_t KeyLength>
     uint32_t WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
