@@ -210,8 +210,6 @@ void Pack_Z::ResetChains()
 
 void Pack_Z::InsertThrough(uint32_t position)
 {
-    if (position < nextInsert)
-        return;
     // Positions are chained in order. A walk starts from its own position's node, so positions
     // chained ahead of it are never its candidates, and chaining a block at a time keeps the loop
     // tight. A position joins the chains whose key fits in the input.
@@ -319,8 +317,11 @@ const Pack_Z::PositionMatches& Pack_Z::MatchesAt(uint32_t position)
 
 void Pack_Z::SearchFrom(uint32_t position, PositionMatches& slot)
 {
-    // A walk also follows the chains of the keys up to the longest match's last bytes.
-    InsertThrough(std::min(position + kPackInsertAhead, inputSize - 1));
+    // A walk also follows the chains of the keys up to the longest match's last bytes; they are
+    // chained a block at a time.
+    const uint32_t through = std::min(position + kPackInsertAhead, inputSize - 1);
+    if (through >= nextInsert)
+        InsertThrough(through);
     FindMatches(position, slot);
     slot.position = static_cast<int32_t>(position);
 }
