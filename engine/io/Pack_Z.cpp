@@ -67,9 +67,8 @@ template <uint32_t KeyLength>
 uint32_t PackHashBytes(uint64_t bytes)
 {
     static_assert(KeyLength >= 1 && KeyLength <= 8);
-    if constexpr (KeyLength < 8)
-        bytes &= ~uint64_t{0} >> (64 - 8 * KeyLength);
-    return static_cast<uint32_t>((bytes * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+    // The shift drops the bytes beyond the key and leaves the key where the product's top bits see it.
+    return static_cast<uint32_t>(((bytes << (64 - 8 * KeyLength)) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
 }
 
 // The hash of the KeyLength bytes (at most 8) at p, which has available bytes left in the input
