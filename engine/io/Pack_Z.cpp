@@ -189,13 +189,15 @@ uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
     at[3] = static_cast<uint8_t>(control);
     at += 4;
     // Matches and literals alternate unpredictably: each item writes two bytes and keeps one or both
-    // (the buffer holds a byte beyond the largest group).
+    // (the buffer holds a byte beyond the largest group). The choice is made with masks, which the
+    // compiler does not turn back into a branch.
     for (int i = 0; i < group.itemCount; ++i) {
-        const bool match = group.lengthMinus3[i] >= 0;
-        const uint32_t code = (uint32_t(group.lengthMinus3[i] & 0x1F) << distanceBits) + group.value[i] - 1;
-        at[0] = static_cast<uint8_t>(match ? code >> 8 : group.value[i]);
+        const uint32_t match = uint32_t{group.lengthMinus3[i] >= 0};
+        const uint32_t value = group.value[i];
+        const uint32_t code = (uint32_t(group.lengthMinus3[i] & 0x1F) << distanceBits) + value - 1;
+        at[0] = static_cast<uint8_t>(value ^ ((value ^ (code >> 8)) & (0u - match)));
         at[1] = static_cast<uint8_t>(code);
-        at += match ? 2 : 1;
+        at += 1 + match;
     }
     return at;
 }
