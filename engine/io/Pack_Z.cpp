@@ -18,7 +18,7 @@ constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr int32_t kNone = -1;
 // The gap stored for a chain's end or any older position farther back than 16 bits reach.
-constexpr int64_t kPackNoGap = 0xFFFF;
+constexpr uint32_t kPackNoGap = 0xFFFF;
 // Chains over the first 5 and 3 bytes: every candidate of five bytes or more is in the first, and
 // the second only has to be walked up to the nearest of those for the matches of 3 and 4 bytes.
 constexpr uint32_t kKeyLengths[] = {5, 3};
@@ -91,8 +91,9 @@ void PackChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t p
 {
     int32_t& head = heads[hash];
     // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
-    const int64_t gap = int64_t{position} - head;
-    gaps[position & kRingMask] = static_cast<uint16_t>(std::min<int64_t>(gap, kPackNoGap));
+    // (No head, -1, gives position + 1, which reaches before the input.)
+    const uint32_t gap = position - static_cast<uint32_t>(head);
+    gaps[position & kRingMask] = static_cast<uint16_t>(std::min(gap, kPackNoGap));
     head = static_cast<int32_t>(position);
 }
 
