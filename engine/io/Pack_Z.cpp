@@ -294,7 +294,8 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
             length = matches.length[Mode];
             distance = matches.distance[Mode];
         }
-        // Matches and literals alternate unpredictably: no branch between them.
+        // The compiler branches between a literal and a match here, which is faster than masks: a
+        // predicted literal lets the processor start the next position's search before this one ends.
         const bool match = length >= 3;
         record.lengthMinus3[count] = static_cast<int8_t>(match ? int32_t(length) - 3 : -1);
         record.value[count] = static_cast<uint16_t>(match ? distance : input[position]);
@@ -347,7 +348,8 @@ void Pack_Z::TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uin
     const MatchLanes band = MatchLanes{} + static_cast<int8_t>((distance - 1) >> 11);
     const MatchLanes take = (cut > lanes) & (band < kBandEnds);
     // Each length's mask again over its distance's two bytes.
-    const MatchLanes mask = take | __builtin_shufflevector(take, take, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const MatchLanes spread = __builtin_shufflevector(take, take, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const MatchLanes mask = take | spread;
     const auto distances = reinterpret_cast<MatchLanes>(Words{} + static_cast<int16_t>(distance));
     const MatchLanes step =
         __builtin_shufflevector(cut, distances, 0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31);
