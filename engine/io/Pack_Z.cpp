@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -17,7 +18,7 @@ constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr int32_t kNone = -1;
 // The gap stored for a chain's end or any older position farther back than 16 bits reach.
-constexpr int64_t kPackNoGap = 0xFFFF;
+constexpr uint32_t kPackNoGap = 0xFFFF;
 // Chains over the first 5 and 3 bytes: every candidate of five bytes or more is in the first, and
 // the second only has to be walked up to the nearest of those for the matches of 3 and 4 bytes.
 constexpr uint32_t kKeyLengths[] = {5, 3};
@@ -66,9 +67,8 @@ template <uint32_t KeyLength>
 uint32_t PackHashBytes(uint64_t bytes)
 {
     static_assert(KeyLength >= 1 && KeyLength <= 8);
-    if constexpr (KeyLength < 8)
-        bytes &= ~uint64_t{0} >> (64 - 8 * KeyLength);
-    return static_cast<uint32_t>((bytes * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+    // The shift drops the bytes beyond the key and leaves the key where the product's top bits see it.
+    return static_cast<uint32_t>(((bytes << (64 - 8 * KeyLength)) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
 }
 
 // The hash of the KeyLength bytes (at most 8) at p, which has available bytes left in the input
@@ -91,8 +91,9 @@ void PackChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t p
 {
     int32_t& head = heads[hash];
     // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
-    const int64_t gap = int64_t{position} - head;
-    gaps[position & kRingMask] = static_cast<uint16_t>(std::min<int64_t>(gap, kPackNoGap));
+    // (No head, -1, gives position + 1, which reaches before the input.)
+    const uint32_t gap = position - static_cast<uint32_t>(head);
+    gaps[position & kRingMask] = static_cast<uint16_t>(std::min(gap, kPackNoGap));
     head = static_cast<int32_t>(position);
 }
 
@@ -179,24 +180,25 @@ uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
 {
     const uint32_t m = group.shift - 2;
     const uint32_t distanceBits = 14 - m;
+    // The flags come from the items' signs, not a branch an item.
     uint32_t control = m;
-    for (int i = 0; i < group.itemCount; ++i) {
-        if (group.lengthMinus3[i] >= 0)
-            control |= 0x80000000u >> i;
-    }
+    for (int i = 0; i < group.itemCount; ++i)
+        control |= uint32_t{group.lengthMinus3[i] >= 0} << (31 - i);
     at[0] = static_cast<uint8_t>(control >> 24);
     at[1] = static_cast<uint8_t>(control >> 16);
     at[2] = static_cast<uint8_t>(control >> 8);
     at[3] = static_cast<uint8_t>(control);
     at += 4;
     // Matches and literals alternate unpredictably: each item writes two bytes and keeps one or both
-    // (the buffer holds a byte beyond the largest group).
+    // (the buffer holds a byte beyond the largest group). The choice is made with masks, which the
+    // compiler does not turn back into a branch.
     for (int i = 0; i < group.itemCount; ++i) {
-        const bool match = group.lengthMinus3[i] >= 0;
-        const uint32_t code = (uint32_t(group.lengthMinus3[i] & 0x1F) << distanceBits) + group.value[i] - 1;
-        at[0] = static_cast<uint8_t>(match ? code >> 8 : group.value[i]);
+        const uint32_t match = uint32_t{group.lengthMinus3[i] >= 0};
+        const uint32_t value = group.value[i];
+        const uint32_t code = (uint32_t(group.lengthMinus3[i] & 0x1F) << distanceBits) + value - 1;
+        at[0] = static_cast<uint8_t>(value ^ ((value ^ (code >> 8)) & (0u - match)));
         at[1] = static_cast<uint8_t>(code);
-        at += match ? 2 : 1;
+        at += 1 + match;
     }
     return at;
 }
@@ -210,8 +212,6 @@ void Pack_Z::ResetChains()
 
 void Pack_Z::InsertThrough(uint32_t position)
 {
-    if (position < nextInsert)
-        return;
     // Positions are chained in order. A walk starts from its own position's node, so positions
     // chained ahead of it are never its candidates, and chaining a block at a time keeps the loop
     // tight. A position joins the chains whose key fits in the input.
@@ -241,13 +241,13 @@ void Pack_Z::InsertThrough(uint32_t position)
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
 {
     ModeRecord& m3 = modes[3];
-    ParseTrial(m3, position, 0);
+    ParseTrial<3>(m3, position, 0);
     if (m3.reachedEnd || m3.covered > 540)
         return m3;
 
     // A lower mode replaces the best so far only when it covers more (mode 0: at least as much).
     ModeRecord& m2 = modes[2];
-    ParseTrial(m2, position, m3.covered + 1);
+    ParseTrial<2>(m2, position, m3.covered + 1);
     if (m2.reachedEnd)
         return m2;
     const ModeRecord* best = m2.covered > m3.covered ? &m2 : &m3;
@@ -255,7 +255,7 @@ const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
         return *best;
 
     ModeRecord& m1 = modes[1];
-    ParseTrial(m1, position, best->covered + 1);
+    ParseTrial<1>(m1, position, best->covered + 1);
     if (m1.reachedEnd)
         return m1;
     if (m1.covered > best->covered)
@@ -264,14 +264,16 @@ const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
         return *best;
 
     ModeRecord& m0 = modes[0];
-    ParseTrial(m0, position, best->covered);
+    ParseTrial<0>(m0, position, best->covered);
     return m0.covered >= best->covered ? m0 : *best;
 }
 
+// A copy a mode, each with its own branches: a mode-3 trial searches from new positions only, the
+// others mostly from positions searched before.
+template <uint32_t Mode>
 void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
 {
-    const uint32_t mode = record.shift - 2;
-    const uint32_t modeMaxLength = (1u << record.shift) + 2;
+    constexpr uint32_t modeMaxLength = (4u << Mode) + 2;
     // A trial that can neither reach the end of the input nor cover the bytes needed is never
     // chosen: it stops as soon as that is certain, covering nothing.
     const bool mayReachEnd = inputSize - start <= kGroupItems * modeMaxLength;
@@ -289,10 +291,11 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
         // Two bytes or fewer left: a literal.
         if (inputSize - position > 2) {
             const PositionMatches& matches = MatchesAt(position);
-            length = matches.length[mode];
-            distance = matches.distance[mode];
+            length = matches.length[Mode];
+            distance = matches.distance[Mode];
         }
-        // Matches and literals alternate unpredictably: no branch between them.
+        // The compiler branches between a literal and a match here, which is faster than masks: a
+        // predicted literal lets the processor start the next position's search before this one ends.
         const bool match = length >= 3;
         record.lengthMinus3[count] = static_cast<int8_t>(match ? int32_t(length) - 3 : -1);
         record.value[count] = static_cast<uint16_t>(match ? distance : input[position]);
@@ -310,33 +313,52 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
 const Pack_Z::PositionMatches& Pack_Z::MatchesAt(uint32_t position)
 {
     PositionMatches& slot = found[position & (kFoundRing - 1)];
-    if (slot.position != static_cast<int32_t>(position)) {
-        // A walk also follows the chains of the keys up to the longest match's last bytes.
-        InsertThrough(std::min(position + kPackInsertAhead, inputSize - 1));
-        FindMatches(position, slot);
-        slot.position = static_cast<int32_t>(position);
-    }
+    if (slot.position != static_cast<int32_t>(position))
+        SearchFrom(position, slot);
     return slot;
+}
+
+void Pack_Z::SearchFrom(uint32_t position, PositionMatches& slot)
+{
+    // A walk also follows the chains of the keys up to the longest match's last bytes; they are
+    // chained a block at a time.
+    const uint32_t through = std::min(position + kPackInsertAhead, inputSize - 1);
+    if (through >= nextInsert)
+        InsertThrough(through);
+    FindMatches(position, slot);
+    slot.position = static_cast<int32_t>(position);
 }
 
 // A walk's candidates come from the nearest outwards, each longer than all nearer ones. Mode m takes
 // the longest inside its window, cut to its longest length, from the nearest candidate that long: a
 // candidate inside the window replaces the mode's match when it is longer after the cut. (The short
 // keys' walk comes second, and adds only to modes that the long keys' candidates do not reach.)
-void Pack_Z::TakeStep(PositionMatches& matches, uint32_t length, uint32_t distance, uint32_t left)
+// All four modes at once, on the record's bytes: which of them take a step is as unpredictable as
+// the matches, so no branch decides it.
+void Pack_Z::TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uint32_t left)
 {
-    for (uint32_t m = 0; m < 4; ++m) {
-        const uint32_t cut = std::min({length, (4u << m) + 2, left});
-        if (distance <= kPackWidestWindow >> m && cut > matches.length[m]) {
-            matches.length[m] = static_cast<uint8_t>(cut);
-            matches.distance[m] = static_cast<uint16_t>(distance);
-        }
-    }
+    using Words = int16_t __attribute__((vector_size(16)));
+    // Bytes 4 to 7 hold the lengths, bytes 8 to 15 the distances. Mode m's window holds the
+    // distances whose 2,048-byte band lies below 8 >> m.
+    static_assert(offsetof(PositionMatches, length) == 4 && offsetof(PositionMatches, distance) == 8);
+    constexpr MatchLanes kCaps = {0, 0, 0, 0, 6, 10, 18, 34};
+    constexpr MatchLanes kBandEnds = {0, 0, 0, 0, 8, 4, 2, 1};
+    const MatchLanes reach = MatchLanes{} + static_cast<int8_t>(std::min(length, left));
+    const MatchLanes cut = reach < kCaps ? reach : kCaps;
+    const MatchLanes band = MatchLanes{} + static_cast<int8_t>((distance - 1) >> 11);
+    const MatchLanes take = (cut > lanes) & (band < kBandEnds);
+    // Each length's mask again over its distance's two bytes.
+    const MatchLanes spread = __builtin_shufflevector(take, take, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const MatchLanes mask = take | spread;
+    const auto distances = reinterpret_cast<MatchLanes>(Words{} + static_cast<int16_t>(distance));
+    const MatchLanes step =
+        __builtin_shufflevector(cut, distances, 0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31);
+    lanes = (lanes & ~mask) | (step & mask);
 }
 
 template <uint32_t KeyLength>
 uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
-                           PositionMatches& matches) const
+                           MatchLanes& lanes) const
 {
     const int64_t windowStart = position > window ? int64_t{position} - window : 0;
     const uint8_t* current = input + position;
@@ -362,7 +384,7 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
             const uint32_t length = CommonLength(earlier, current, cap);
             // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
             if (length > best) {
-                TakeStep(matches, length, distance, left);
+                TakeStep(lanes, length, distance, left);
                 first = first == 0 ? distance : first;
                 best = length;
                 nearest = distance;
@@ -383,18 +405,17 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
 
 void Pack_Z::FindMatches(uint32_t position, PositionMatches& matches) const
 {
-    for (uint32_t m = 0; m < 4; ++m) {
-        matches.length[m] = 0;
-        matches.distance[m] = 0;
-    }
+    MatchLanes lanes{};
     const uint32_t left = inputSize - position;
     uint32_t nearestLong = 0;
     if (left >= kKeyLengths[0])
-        nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, matches);
+        nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, lanes);
     // A mode whose window reaches the nearest candidate of the long key's length takes a longer match
     // than the short keys give, so only the modes whose windows fall short of it need these.
     const uint32_t shortWindow =
         nearestLong == 0 ? kPackWidestWindow : std::min(std::bit_floor(nearestLong - 1), kPackWidestWindow);
     if (left >= kKeyLengths[1] && shortWindow >= kPackWidestWindow >> 3)
-        WalkChain<kKeyLengths[1]>(1, position, shortWindow, std::min(kKeyLengths[0] - 1, left), matches);
+        WalkChain<kKeyLengths[1]>(1, position, shortWindow, std::min(kKeyLengths[0] - 1, left), lanes);
+    static_assert(sizeof(PositionMatches) == sizeof(MatchLanes));
+    std::memcpy(&matches, &lanes, sizeof lanes);
 }

@@ -55,18 +55,23 @@ private:
         uint16_t distance[4];
     };
 
+    /// A PositionMatches record as one vector of bytes, so that a step updates all four modes at once.
+    using MatchLanes = int8_t __attribute__((vector_size(16)));
+
     void Allocate(uint32_t size);
     void ResetChains();
     void InsertThrough(uint32_t position);
     const ModeRecord& ChooseGroup(uint32_t position);
     static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
+    template <uint32_t Mode>
     void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
     const PositionMatches& MatchesAt(uint32_t position);
+    void SearchFrom(uint32_t position, PositionMatches& slot);
     void FindMatches(uint32_t position, PositionMatches& matches) const;
     template <uint32_t KeyLength>
     uint32_t WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
-                       PositionMatches& matches) const;
-    static void TakeStep(PositionMatches& matches, uint32_t length, uint32_t distance, uint32_t left);
+                       MatchLanes& lanes) const;
+    static void TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uint32_t left);
 
     /// Match chains over the hashes of each position's first 5 and 3 bytes, one set a key length:
     /// heads[hash] is the newest position (-1: none), gaps[position mod 32768] how far back the next
