@@ -45,6 +45,11 @@ bool ReadSampleScript(const char* name, std::string& text)
     if (!file)
         return false;
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // The start-up script ends with the display mode's script, and only the headless one leaves the
+    // game; the platform's "SourceByDisplay" is not in this program, so the script ends here as the
+    // tests' data copies end it.
+    if (script == "User.tsc")
+        text += "\neXit\n";
     return true;
 }
 
