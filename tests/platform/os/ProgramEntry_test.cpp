@@ -1131,6 +1131,28 @@ TEST_F(RaceLevelRunTest, TrafficDrivesTheRoadsAroundThePlayerAndARaceSwitchesItO
     EXPECT_EQ(ReadTrafficLog(Output("quit.txt")).switchValue, 1) << "quitting the race switches it on";
 }
 
+TEST_F(RaceLevelRunTest, ThePlayersVehicleStandsOnTheGeneratedTerrain)
+{
+    // On the road where the player was put, on the race's start grid and where the race left it, the
+    // body rides on its wheels just above the terrain: neither fallen through it nor held up above it.
+    for (const char* name : {"traffic.txt", "race.txt", "quit.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string log = Output(name);
+        const size_t line = log.find("  player vehicle at ");
+        ASSERT_NE(line, std::string::npos) << log;
+        Vec3f vehicle;
+        float terrain = 0.0f;
+        float water = -1.0f;
+        ASSERT_EQ(std::sscanf(log.c_str() + line, "  player vehicle at %f %f %f\n  player vehicle terrain %f water %f",
+                              &vehicle.x, &vehicle.y, &vehicle.z, &terrain, &water),
+                  5)
+            << log.substr(line, 200);
+        EXPECT_GT(vehicle.y - terrain, 0.3f);
+        EXPECT_LT(vehicle.y - terrain, 1.2f);
+        EXPECT_EQ(water, 0.0f) << "dry ground";
+    }
+}
+
 TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDoneThenTheGameExits)
 {
     // The trace's last block ranks the player and the race's eight AI drivers once the race has
