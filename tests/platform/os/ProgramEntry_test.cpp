@@ -96,9 +96,10 @@ protected:
     ChildProcess game;
 };
 
-// A point of the race level a few units above a road of its network (data/GENWORLD/RaceRoads.txt)
-// whose cells hold road circuits: the player's vehicle lands on the road there.
-constexpr const char* kRaceLevelRoadPoint = "59282 1250 59956";
+// A point of the race level a unit and a half above a road of its network (data/GENWORLD/RaceRoads.txt)
+// whose cells hold road circuits: the player's vehicle lands on the road there and has settled on its
+// wheels within the run's 30 frames.
+constexpr const char* kRaceLevelRoadPoint = "59282 1246 59956";
 
 // The race level's big file (data/WORLD/RACE.DPC) comes from the optimised tree only.
 bool RaceLevelBuilt()
@@ -2101,12 +2102,13 @@ TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGras
     EXPECT_EQ(grassOfCell("156 156"), "grass primitives 1");
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    // The capture after play: within 40 units of the level camera the sample world's flat holds the
-    // generated ground at the eye, just over the water level, and grows no grass there, so the
-    // level's ground shows as the level draws it. Through the blended box on the left: the sky, below
-    // it the band of grass tufts standing at the horizon beyond the flat (dark, far less blue than the
-    // sky), and below that the textured landscape (its detail textures tinted by the ground colour:
-    // brighter than the grass and redder than blue), none of them the frame's clear colour.
+    // The capture after play: within 30 units of the level camera the sample world's flat holds the
+    // generated ground just under the level's ground, and back up to the eye by 40 units, and grows
+    // no grass there, so the level's ground shows as the level draws it. Through the blended box on
+    // the left: the sky, below it the band of grass tufts standing at the horizon beyond the flat
+    // (dark, far less blue than the sky), and below that the textured landscape (its detail textures
+    // tinted by the ground colour: brighter than the grass and redder than blue), none of them the
+    // frame's clear colour.
     const std::string shot = SharedOutput("ground.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
@@ -2155,6 +2157,8 @@ TEST_F(SampleLevelRunTest, FromTheStartPointTheLakeLiesBeyondTheTexturedLandscap
     // Below the horizon (row 272): the lake, a band around row 297 in the middle, lit as water
     // turning to the sky; the textured landscape before it, redder than blue; the grass tufts along
     // the bottom rows, greener and less blue than the landscape. None is the frame's clear colour.
+    // The level's pale ground around the level camera, in view beyond the landscape, lowers the
+    // picture's exposure: the grass's blue is compared as its share of the patch's brightness.
     const std::string shot = SharedOutput("start.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
@@ -2181,7 +2185,8 @@ TEST_F(SampleLevelRunTest, FromTheStartPointTheLakeLiesBeyondTheTexturedLandscap
     EXPECT_GT(sum(water), sum(land) + 150) << "water " << text(water) << ", landscape " << text(land);
     EXPECT_GT(land.red, land.blue + 15) << "landscape " << text(land);
     EXPECT_GT(grass.green - grass.red, land.green - land.red + 6) << "grass " << text(grass) << ", landscape " << text(land);
-    EXPECT_LT(grass.blue + 4, land.blue) << "grass " << text(grass) << ", landscape " << text(land);
+    EXPECT_LT(grass.blue * sum(land) + sum(grass) * sum(land) / 100, land.blue * sum(grass))
+        << "grass " << text(grass) << ", landscape " << text(land);
 }
 
 TEST_F(SampleLevelRunTest, TheForestLayerGrowsTreesAroundTheLevelCameraAndTheOakLeftOfTheCrateShowsItsLeaves)
@@ -2395,13 +2400,14 @@ TEST_F(SampleLevelRunTest, TheLiquidCaptureShowsTheJetsRibbonsBetweenItsNozzleAn
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The ribbons, in the effects' water trail material, cross the middle of the picture from the
     // nozzle on the left towards the plate on the right, just above the horizon: pale and grey
-    // against the blue sky and the dark ground, which have no such pixels; the snow of the run's
-    // end is gone, and its flakes were small.
+    // against the blue sky and the level's ground, which have no such pixels; the snow of the run's
+    // end is gone, and its flakes were small. The level's bright ground below the horizon lowers the
+    // picture's exposure, so the ribbons show a middle grey.
     int grey = 0;
     for (int y = 200; y < 320; ++y)
         for (int x = 240; x < 620; ++x) {
             const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
-            grey += p.red > 150 && std::abs(p.red - p.blue) <= 8 && std::abs(p.red - p.green) <= 8 ? 1 : 0;
+            grey += p.red > 120 && std::abs(p.red - p.blue) <= 8 && std::abs(p.red - p.green) <= 8 ? 1 : 0;
         }
     EXPECT_GT(grey, 2000);
 }
@@ -3003,7 +3009,11 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
                           &spawnY),
               1)
         << spawned;
-    EXPECT_LT(y, spawnY - 0.5f) << "the buggy fell onto its wheels";
+    // The set-up puts it on the ground under it, the generated ground that the flat around the
+    // camera holds just under the level's: it comes down onto its wheels on the level's ground, 1.5
+    // below the camera's eye.
+    EXPECT_LT(y, spawnY - 0.04f) << "the buggy came down onto its wheels";
+    EXPECT_NEAR(y, -0.84f, 0.05f) << "resting on the level's ground";
     EXPECT_NE(spawned.find("shown 0.0000"), std::string::npos);
     const std::string dump = TempFolder::Read(output + "vehicles.txt");
     for (const char* line : {"    body width 1.600 length 3.400 radius 1.879 axle track 1.600 wheel base 2.600\n",
@@ -3071,17 +3081,24 @@ TEST_F(SampleLevelRunTest, TheDrivenBuggyRaisesDustAroundItAndLeavesTracksBehind
         return n;
     };
     // The pale sandy dust around the buggy, 35 units along its way, in the upper left of the view.
-    const auto dust = [](const ShotPixel&, const ShotPixel& p) {
+    const auto sandy = [](const ShotPixel& p) {
         return p.red > 180 && p.green > 150 && p.blue > 110 && p.red > p.blue + 30;
     };
+    const auto dust = [&sandy](const ShotPixel&, const ShotPixel& p) { return sandy(p); };
     EXPECT_GE(count(100, 40, 420, 260, dust), 3000) << "dust pixels around the buggy";
-    // Its tracks across the pink ground in the lower half of the view, which the buggy has left: the
-    // strips take the ground's olive colour, greener than the ground they lie on.
+    // Its tracks across the ground in the lower half of the view, which the buggy has left: from the
+    // level's ground, where it started, up onto the generated world's pink ground beyond the flat
+    // around the level camera; the strips take the ground's olive colour, greener than the ground
+    // they lie on. The level's ground is as pale and sandy as the dust: no pixel of the darker
+    // ground turned to dust (the wind's streaks, which come and go, pass over the level's ground).
     const auto tinted = [](const ShotPixel& a, const ShotPixel& b) {
         return (b.green - b.red) - (a.green - a.red) > 12;
     };
     EXPECT_GE(count(0, 300, 799, 599, tinted), 5000) << "pixels of the ground that the tracks tint";
-    EXPECT_EQ(count(0, 300, 799, 599, dust), 0) << "no dust is left behind on the ground";
+    const auto dusted = [&sandy](const ShotPixel& a, const ShotPixel& b) {
+        return sandy(b) && a.red + a.green + a.blue < 450;
+    };
+    EXPECT_EQ(count(0, 300, 799, 599, dusted), 0) << "no dust is left behind on the ground";
 }
 
 TEST_F(SampleLevelRunTest, TheEventVolumeAtTheStartCarriesAWeatherEventAlongItsPath)
