@@ -505,7 +505,11 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The player's own buggy is the first of the vehicle list: the spawned ones follow it.
     // The game camera is held (mode 9) while the level's camera watches the spawn point and the
     // decor; it follows the player again once the player rides the second buggy.
-    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera: the
+    // generated ground under the level's takes the world's flats from the thread's first pass, and
+    // the vehicles must not come down on the ground as it was before them on a loaded machine.
+    RunBeforeExit("WriteGameLog paused.txt\nWriteDecorLog startdecor.txt\n"
+                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
                   "VehicleTrace 1 ../slalom.csv\nVehicleScript 1 VehicleSlalom.txt\nCameraCommand 0 9\nUnPause\n"
                   "SouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\nWriteRenderLog meshes.txt\n"
@@ -809,7 +813,10 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     // bush collects the barrel under it: 400 Yurn once, the stacked one with it, a message of kind
     // 12 for 5 s and the save (the console's trace shows the line run); the 100 barrel stays.
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // props come down on the generated ground with the world's flats, under the level's, however far
+    // the thread has come on a loaded machine.
+    std::string frames = "WriteDecorLog propdecor.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     frames += "TraceConsole lines.txt\nDriveItemAsPlayer ITEM_BUSH_NODE 0 -2 0\n";
@@ -859,7 +866,10 @@ TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirC
     // units left of the ramp, whose patch hands the physics world its triangles: they hold it half
     // its height above the surface (0.12 above the ground), asleep.
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // props come down on the generated ground with the world's flats, under the level's, however far
+    // the thread has come on a loaded machine.
+    std::string frames = "WriteDecorLog decor.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe RampFrames.tsc\n");
@@ -902,7 +912,10 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     constexpr double kSandboxHeights[] = {0.933284, 0.874406, 0.771963, 0.625958, 0.436406,
                                           0.203321, -0.073282, -0.393388, -0.756984, -1.117726};
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // props come down on the generated ground with the world's flats, under the level's, however far
+    // the thread has come on a loaded machine.
+    std::string frames = "WriteDecorLog decor.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 16; ++frame)
         frames += "WriteGameLog drop" + std::to_string(frame) + ".txt\n";
     for (int frame = 0; frame < 40; ++frame)
@@ -1366,15 +1379,21 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
     const std::string first = TempFolder::Read(folder / "home/.local/share/ridgerun/first.txt");
     // No racer has put a cursor on a path chain yet: the world's path-block manager lists none.
     EXPECT_NE(first.find("path chains 0\ngps requests 1 "), std::string::npos) << first;
-    EXPECT_NE(first.find("gps requests 1 searches 1 anchors 1 player 60.00 0.00\n"
-                         "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n"),
-              std::string::npos)
-        << first;
+    // The player stands where it was put, give or take the hundredth its vehicle slides on landing.
+    const auto expectRequest = [](const std::string& log, const char* anchors, float x, float z, const char* request) {
+        const size_t line = log.find(std::string("gps requests 1 searches 1 anchors ") + anchors + " player ");
+        ASSERT_NE(line, std::string::npos) << log;
+        float px = 0.0f;
+        float pz = 0.0f;
+        ASSERT_EQ(std::sscanf(log.c_str() + line, "gps requests 1 searches 1 anchors %*d player %f %f", &px, &pz), 2);
+        EXPECT_NEAR(px, x, 0.05f);
+        EXPECT_NEAR(pz, z, 0.05f);
+        const size_t next = log.find('\n', line);
+        EXPECT_EQ(log.compare(next + 1, std::strlen(request), request), 0) << log.substr(line, 200);
+    };
+    expectRequest(first, "1", 60.0f, 0.0f, "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n");
     const std::string second = TempFolder::Read(folder / "home/.local/share/ridgerun/second.txt");
-    EXPECT_NE(second.find("gps requests 1 searches 1 anchors 2 player 150.00 18.00\n"
-                          "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 1\n"),
-              std::string::npos)
-        << second;
+    expectRequest(second, "2", 150.0f, 18.0f, "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 1\n");
     const std::string output = folder / "home/.local/share/ridgerun/";
     ExpectSameRaceCommands(TempFolder::Read(output + "locked.tsc"), TempFolder::Read(TestDataPath("gps/locked.tsc")));
     EXPECT_EQ(TempFolder::Read(output + "generated_race.csv"), TempFolder::Read(TestDataPath("gps/generated_race.csv")));
@@ -1657,7 +1676,10 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     crateLines += "PlayerGotoCoord 226.55 -1 199\nWaitFrames 10\nVehiclePush 1 -5 0 0\nWaitFrames 8\nWriteGameLog box.txt\n"
                   "SaveGameData\nWaitFrames 3\nREsetGame 1\nWaitFrames 3\nWriteGameLog reset.txt\n"
                   "RestartFromBufferSave\nWaitFrames 3\nWriteGameLog restored.txt\n";
-    game.inputText = "CameraCommand 0 9\nUnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\n"
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // buggies come down on the generated ground with the world's flats, under the level's, however
+    // far the thread has come on a loaded machine.
+    game.inputText = "WriteDecorLog decor.txt\nCameraCommand 0 9\nUnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\n"
                      "UpdateINPUTS\n"
                      "WaitFrames 60\nWriteGameLog driving.txt\nPushKey 82 0\nUpdateINPUTS\nWaitFrames 2\n"
                      "WriteGameLog released.txt\nActiveTeleport\nGotoDummyTeleport 2\nWaitFrames 2\n"
