@@ -18,6 +18,7 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
+#include "game/weather/TornadoQueries.h"
 #include "game/weather/WeatherClasses.h"
 #include "net/NetworkGameSessionManager_G.h"
 
@@ -140,6 +141,17 @@ void GameVehicleServices::BreakDecorItem(ABC_Agent* agent)
         decor->BreakWithEffects();
     else if (auto* breakable = dynamic_cast<IT_Break*>(agent); breakable != nullptr && breakable->broken == 0)
         breakable->BreakAll(false);
+}
+
+bool GameVehicleServices::IsInsideTornado(const Vec3f& point)
+{
+    float radius = 0.0f;
+    return GetNearestTornadoDistance(point, &radius) < radius;
+}
+
+void GameVehicleServices::ReportTornadoLoss()
+{
+    module.vehicleLostToTornado = 1;
 }
 
 bool GameVehicleServices::IsGamePaused()

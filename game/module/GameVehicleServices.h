@@ -64,6 +64,10 @@ public:
     /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces); a
     /// breakable placed object breaks all at once, the missions told.
     void BreakDecorItem(ABC_Agent* agent) override;
+    /// Closer to the nearest live tornado (over x and z) than its radius.
+    bool IsInsideTornado(const Vec3f& point) override;
+    /// The module's mark of a vehicle lost to a tornado.
+    void ReportTornadoLoss() override;
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
     /// The module's vibration of its game player 0, the mode as its pad word.

@@ -9,6 +9,7 @@
 #include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
+#include "game/weather/TornadoQueries.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
 #include <cmath>
@@ -202,4 +203,31 @@ TEST_F(VehicleServicesTest, AVehicleBreaksADecorMeshOnceWithItsBreakingEmitters)
     breakable.broken = 1;
     EXPECT_TRUE(services.IsBroken(&breakable));
     EXPECT_FALSE(services.IsBroken(nullptr));
+}
+
+namespace {
+
+/// One tornado at (100, 0, 0) of radius 30.
+struct OneTornado : TornadoPositionSource {
+    int32_t TornadoCount() override { return 1; }
+    Vec3f TornadoPosition(int32_t) override { return {100.0f, 0.0f, 0.0f}; }
+    float TornadoRadius(int32_t) override { return 30.0f; }
+};
+
+} // namespace
+
+TEST_F(VehicleServicesTest, AVehicleIsInsideATornadoWithinItsRadiusOverTheGroundAndItsLossIsMarked)
+{
+    GameVehicleServices services(*module);
+    EXPECT_FALSE(services.IsInsideTornado({100.0f, 0.0f, 0.0f})) << "no tornado";
+
+    OneTornado tornado;
+    TornadoPositionSource::Install(&tornado);
+    EXPECT_TRUE(services.IsInsideTornado({120.0f, 500.0f, 10.0f})) << "height does not count";
+    EXPECT_FALSE(services.IsInsideTornado({100.0f, 0.0f, 31.0f}));
+    TornadoPositionSource::Install(nullptr);
+
+    EXPECT_EQ(module->vehicleLostToTornado, 0);
+    services.ReportTornadoLoss();
+    EXPECT_EQ(module->vehicleLostToTornado, 1);
 }
