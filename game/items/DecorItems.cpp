@@ -6,6 +6,7 @@
 #include "game/agents/AgentParam.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/agents/VolumeServices.h"
+#include "game/items/DecorBreakEffects.h"
 #include "game/items/DecorKeywords.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -203,6 +204,32 @@ void IT_DECORDYNMESH_G::Break()
     if (own != nullptr)
         own->Hide(false);
     broken = 1;
+}
+
+void IT_DECORDYNMESH_G::BreakWithEffects(const Node_Z* node)
+{
+    if (broken != 0)
+        return;
+    if (node == nullptr)
+        node = DecorNodeOf(GetNode());
+    if (node != nullptr) {
+        // The breaking emitters cover the box of the node's eight corners.
+        Vec3f low(1e30f, 1e30f, 1e30f);
+        Vec3f high(-1e30f, -1e30f, -1e30f);
+        const Mat4x4& m = node->GetWorldMatrix();
+        const float half = node->bounds.radius > 0.0f ? node->bounds.radius : 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3f local((corner & 1) != 0 ? half : -half, (corner & 2) != 0 ? half : -half,
+                              (corner & 4) != 0 ? half : -half);
+            const Vec3f at = Mat4x4::TransformPoint(local, m);
+            low = Vec3f::Min(low, at);
+            high = Vec3f::Max(high, at);
+        }
+        const float size = (high - low).Length();
+        DecorBreakEffects::Start(low, high, 24 + static_cast<int32_t>(std::trunc(8.0f * size)),
+                                 2 + static_cast<int32_t>(std::trunc(2.0f * size)));
+    }
+    Break();
 }
 
 void IT_DECORDYNMESH_G::ReleaseSpawned()

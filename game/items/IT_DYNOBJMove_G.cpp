@@ -5,7 +5,6 @@
 #include "engine/kernel/ParameterStore.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayer.h"
-#include "game/items/DecorBreakEffects.h"
 #include "game/items/ItemAgents.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
@@ -217,29 +216,8 @@ bool IT_DYNOBJMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
         return decor == nullptr;
     if (contact.normalSpeed < kBreakSpeed)
         return true;
-    BreakDecorMesh(*decor, *node);
+    decor->BreakWithEffects(node);
     return false;
-}
-
-bool IT_DYNOBJMove_G::BreakDecorMesh(IT_DECORDYNMESH_G& decor, const Node_Z& node)
-{
-    // The breaking emitters cover the box of the decor's eight corners.
-    Vec3f low(1e30f, 1e30f, 1e30f);
-    Vec3f high(-1e30f, -1e30f, -1e30f);
-    const Mat4x4& m = node.GetWorldMatrix();
-    const Sphere& bounds = node.bounds;
-    const float half = bounds.radius > 0.0f ? bounds.radius : 0.5f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3f local((corner & 1) != 0 ? half : -half, (corner & 2) != 0 ? half : -half, (corner & 4) != 0 ? half : -half);
-        const Vec3f at = Mat4x4::TransformPoint(local, m);
-        low = Vec3f::Min(low, at);
-        high = Vec3f::Max(high, at);
-    }
-    const float size = (high - low).Length();
-    DecorBreakEffects::Start(low, high, 24 + static_cast<int32_t>(std::trunc(8.0f * size)),
-                             2 + static_cast<int32_t>(std::trunc(2.0f * size)));
-    decor.Break();
-    return true;
 }
 
 bool IT_DYNCOLLECTMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)

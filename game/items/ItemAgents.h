@@ -260,6 +260,9 @@ public:
     /// Spawns the pieces at the node, hides the node and marks the decor broken; nothing when
     /// broken already.
     void Break();
+    /// Starts the breaking emitters over the box of the node (the decor's own when null), then
+    /// breaks; nothing when broken already.
+    void BreakWithEffects(const Node_Z* node = nullptr);
     /// Breaks every registered intact decor whose visible node lies nearer than radius to centre.
     static void BreakNear(const Vec3f& centre, float radius);
     /// Removes the object from the spawned list of every registered decor.

@@ -79,7 +79,6 @@ protected:
 
 private:
     void RegisterClearedSpot();
-    bool BreakDecorMesh(IT_DECORDYNMESH_G& decor, const Node_Z& node);
 };
 
 /// The mover of the currency barrels: touched by the local player's vehicle, an AI car or a

@@ -3,6 +3,7 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/AiClasses.h"
 #include "game/gps/VisibleObjectMgr_G.h"
+#include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
 #include "engine/kernel/Log_Z.h"
 #include "game/module/GamePause.h"
@@ -17,6 +18,7 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
+#include "game/weather/TornadoQueries.h"
 #include "game/weather/WeatherClasses.h"
 #include "net/NetworkGameSessionManager_G.h"
 
@@ -114,6 +116,42 @@ void GameVehicleServices::CollectLiveryOnContact(Handle_Z instance)
 {
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
         visible->CollectLiveryOnContact(instance);
+}
+
+void GameVehicleServices::TakePickup(ABC_Agent* agent, bool credit)
+{
+    if (auto* barrel = dynamic_cast<IT_DYNCOLLECT_G*>(agent))
+        CollectBarrel(*barrel, credit);
+    else if (auto* collectible = dynamic_cast<IT_COLLECT_G*>(agent); collectible != nullptr && credit)
+        collectible->Collect(nullptr);
+}
+
+bool GameVehicleServices::IsBroken(ABC_Agent* agent)
+{
+    if (const auto* decor = dynamic_cast<const IT_DECORDYNMESH_G*>(agent))
+        return decor->broken != 0;
+    if (const auto* breakable = dynamic_cast<const IT_Break*>(agent))
+        return breakable->broken != 0;
+    return false;
+}
+
+void GameVehicleServices::BreakDecorItem(ABC_Agent* agent)
+{
+    if (auto* decor = dynamic_cast<IT_DECORDYNMESH_G*>(agent))
+        decor->BreakWithEffects();
+    else if (auto* breakable = dynamic_cast<IT_Break*>(agent); breakable != nullptr && breakable->broken == 0)
+        breakable->BreakAll(false);
+}
+
+bool GameVehicleServices::IsInsideTornado(const Vec3f& point)
+{
+    float radius = 0.0f;
+    return GetNearestTornadoDistance(point, &radius) < radius;
+}
+
+void GameVehicleServices::ReportTornadoLoss()
+{
+    module.vehicleLostToTornado = 1;
 }
 
 bool GameVehicleServices::IsGamePaused()

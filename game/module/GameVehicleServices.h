@@ -56,6 +56,18 @@ public:
     void CatchHubVehicle(const PhysicObj_Z& touched) override;
     /// The world's visible-object registry collects the livery point that shows the instance.
     void CollectLiveryOnContact(Handle_Z instance) override;
+    /// A barrel is collected (its Yurn credited with credit); a collectible is picked up for
+    /// player 0, and only with credit: it is the player's own.
+    void TakePickup(ABC_Agent* agent, bool credit) override;
+    /// A breakable decor mesh or a breakable placed object, broken already.
+    bool IsBroken(ABC_Agent* agent) override;
+    /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces); a
+    /// breakable placed object breaks all at once, the missions told.
+    void BreakDecorItem(ABC_Agent* agent) override;
+    /// Closer to the nearest live tornado (over x and z) than its radius.
+    bool IsInsideTornado(const Vec3f& point) override;
+    /// The module's mark of a vehicle lost to a tornado.
+    void ReportTornadoLoss() override;
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
     /// The module's vibration of its game player 0, the mode as its pad word.

@@ -423,6 +423,8 @@ public:
     uint8_t cutScenesOff = 0;
     /// Big jumps of the player's motorbike or quad, counted by its pilot's reactions.
     int32_t jumpCounter = 0;
+    /// A vehicle was lost to a tornado (set by the vehicles, never cleared here).
+    uint8_t vehicleLostToTornado = 0;
     /// The dummy that cut-scenes hang under ("SetRtcFatherDummy"); empty for none.
     static constexpr size_t kFatherDummyChars = 64;
     char rtcFatherDummy[kFatherDummyChars] = {};

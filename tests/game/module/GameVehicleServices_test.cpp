@@ -3,10 +3,16 @@
 #include "engine/play/GameManager_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/MissionStatus_G.h"
+#include "game/items/DecorBreakEffects.h"
+#include "game/items/ItemAgents.h"
+#include "game/items/ItemCareer.h"
 #include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
+#include "game/weather/TornadoQueries.h"
 #include "tests/game/module/LevelAgentFixture.h"
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +43,16 @@ protected:
         agent->cameraMove = camera->GetHandle();
         camera->SetViewportIndex(0);
         return *camera;
+    }
+
+    template <class T>
+    T& NewAgent(const char* className)
+    {
+        Handle_Z handle;
+        module->NewAgentByClassName(className, nullptr, handle);
+        T* agent = Get<T>(handle);
+        EXPECT_NE(agent, nullptr) << className;
+        return *agent;
     }
 
     Player_G* player = nullptr;
@@ -133,4 +149,85 @@ TEST_F(VehicleServicesTest, OnlyARunningRaceGivesThePlayersNextCheckpoint)
         EXPECT_EQ(services.GetRaceNextCheckpoint(at), c.answered) << c.state;
         EXPECT_FLOAT_EQ(at.z, c.answered ? -20.0f : 0.0f) << c.state;
     }
+}
+
+TEST_F(VehicleServicesTest, ABarrelIsTakenOnceAndCreditedOnlyToThePlayersVehicle)
+{
+    GameVehicleServices services(*module);
+    ItemCareer* career = ItemCareer::Current();
+    ASSERT_NE(career, nullptr);
+    const uint32_t before = career->GetYurn();
+
+    auto& byTraffic = NewAgent<IT_DYNCOLLECT1_G>("IT_DYNCOLLECT1_G");
+    services.TakePickup(&byTraffic, false);
+    EXPECT_EQ(byTraffic.collected, 1);
+    EXPECT_EQ(career->GetYurn(), before);
+
+    auto& byPlayer = NewAgent<IT_DYNCOLLECT1_G>("IT_DYNCOLLECT1_G");
+    services.TakePickup(&byPlayer, true);
+    services.TakePickup(&byPlayer, true);
+    EXPECT_EQ(byPlayer.collected, 1);
+    EXPECT_EQ(career->GetYurn(), before + 100u) << "taken once";
+
+    // A collectible is the player's own: another vehicle leaves it where it is.
+    auto& collectible = NewAgent<IT_COLLECT_G>("IT_COLLECT_G");
+    services.TakePickup(&collectible, false);
+    EXPECT_EQ(collectible.collected, 0);
+    services.TakePickup(nullptr, true);
+}
+
+TEST_F(VehicleServicesTest, AVehicleBreaksADecorMeshOnceWithItsBreakingEmitters)
+{
+    GameVehicleServices services(*module);
+    auto& decor = NewAgent<IT_DECORDYNMESH_G>("IT_DECORDYNMESH_G");
+    Node_Z& node = MakeNode(nullptr);
+    node.SetPosition({10.0f, 0.0f, 0.0f});
+    node.Update();
+    node.bounds.radius = 1.0f;
+    decor.SetNode(node.GetHandle());
+    DecorBreakEffects::lastFirst = 0;
+
+    EXPECT_FALSE(services.IsBroken(&decor));
+    services.BreakDecorItem(&decor);
+    EXPECT_TRUE(services.IsBroken(&decor));
+    EXPECT_NE(node.flags & Node_Z::kHidden, 0u);
+    EXPECT_EQ(DecorBreakEffects::lastFirst, 24 + static_cast<int32_t>(8.0f * std::sqrt(12.0f)))
+        << "the emitters cover the box of the node's corners";
+
+    DecorBreakEffects::lastFirst = 0;
+    services.BreakDecorItem(&decor);
+    EXPECT_EQ(DecorBreakEffects::lastFirst, 0) << "a broken decor starts nothing again";
+
+    auto& breakable = NewAgent<IT_Break>("IT_Break");
+    EXPECT_FALSE(services.IsBroken(&breakable));
+    breakable.broken = 1;
+    EXPECT_TRUE(services.IsBroken(&breakable));
+    EXPECT_FALSE(services.IsBroken(nullptr));
+}
+
+namespace {
+
+/// One tornado at (100, 0, 0) of radius 30.
+struct OneTornado : TornadoPositionSource {
+    int32_t TornadoCount() override { return 1; }
+    Vec3f TornadoPosition(int32_t) override { return {100.0f, 0.0f, 0.0f}; }
+    float TornadoRadius(int32_t) override { return 30.0f; }
+};
+
+} // namespace
+
+TEST_F(VehicleServicesTest, AVehicleIsInsideATornadoWithinItsRadiusOverTheGroundAndItsLossIsMarked)
+{
+    GameVehicleServices services(*module);
+    EXPECT_FALSE(services.IsInsideTornado({100.0f, 0.0f, 0.0f})) << "no tornado";
+
+    OneTornado tornado;
+    TornadoPositionSource::Install(&tornado);
+    EXPECT_TRUE(services.IsInsideTornado({120.0f, 500.0f, 10.0f})) << "height does not count";
+    EXPECT_FALSE(services.IsInsideTornado({100.0f, 0.0f, 31.0f}));
+    TornadoPositionSource::Install(nullptr);
+
+    EXPECT_EQ(module->vehicleLostToTornado, 0);
+    services.ReportTornadoLoss();
+    EXPECT_EQ(module->vehicleLostToTornado, 1);
 }
