@@ -18,6 +18,11 @@
 
 namespace {
 
+/// A sound manager whose stopped tracks are freed at once, so that a test sees a sound stop.
+struct StoppingSounds : SoundManager_Z {
+    void StopTrack(int track) override { ResetTrack(track); }
+};
+
 /// A game on the world "TRACK" with an item manager and a library "LIB" of two pieces, PLANK and
 /// POST; decor and bases are made on nodes of the world's root.
 class DecorWorld : public SpawnFixture {
@@ -63,6 +68,22 @@ protected:
         node.linkedObject = ownDefine;
         node.LinkSeads(false);
         return node;
+    }
+    /// Gives the node's object a bank of one sound, symbol `symbol` playing a sample named `sample`,
+    /// under the pair (its key, its key) a level-of-detail object's sounds are kept by.
+    [[nodiscard]] bool GiveOneSound(SoundManager_Z& sounds, Node_Z& node, uint32_t symbol, const char* sample,
+                                    int32_t& bank)
+    {
+        const NameKey_Z key = node.object->GetNameKey();
+        bank = -1;
+        sounds.GetBankTable().FindOrAdd(bank, key, key, true);
+        std::vector<uint8_t> members;
+        ByteWriter writer(members);
+        writer.WriteU32(1);
+        writer.WriteU32(symbol);
+        writer.WriteU32(classes->NewNamedObject(NameKeyOf("NodeObject_Z"), NameKeyOf(sample)).Value());
+        ByteReader reader(members.data(), members.size());
+        return sounds.GetBankTable().ReadMembers(bank, reader);
     }
     template <class T>
     T& Place(const char* className, const Vec3f& at, const char* objectText = "", const char* ownText = "")
@@ -272,23 +293,13 @@ TEST_F(DecorWorld, ABreakableBaseReadsNumbersAsTheyBeginAndKeepsTheDefaultsOther
 
 TEST_F(DecorWorld, ASoundDecorLoopsItsFirstSoundWhileTheListenerIsWithinFiftyUnits)
 {
-    struct StoppingSounds : SoundManager_Z {
-        void StopTrack(int track) override { ResetTrack(track); }
-    } sounds;
+    StoppingSounds sounds;
     ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
     auto& manager = *Get<Game_SoundMgr>(classes->NewObjectAutoName("Game_SoundMgr"));
-    // The table of a level-of-detail object: under the pair (its key, its key), symbol 0 a sound.
+    // The table of a level-of-detail object: symbol 0 a sound.
     Node_Z& node = TextNode(Vec3f(100.0f, 0.0f, 300.0f), "", "");
-    const NameKey_Z key = node.object->GetNameKey();
     int32_t bank = -1;
-    sounds.GetBankTable().FindOrAdd(bank, key, key, true);
-    std::vector<uint8_t> members;
-    ByteWriter writer(members);
-    writer.WriteU32(1);
-    writer.WriteU32(0);
-    writer.WriteU32(classes->NewNamedObject(NameKeyOf("NodeObject_Z"), NameKeyOf("HUM")).Value());
-    ByteReader reader(members.data(), members.size());
-    ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+    ASSERT_TRUE(GiveOneSound(sounds, node, 0, "HUM", bank));
     Handle_Z handle;
     scripts.NewAgentByClassName("IT_DECORMESH_G", nullptr, handle);
     auto& bell = *Get<IT_DECORMESH_G>(handle);
@@ -317,25 +328,15 @@ TEST_F(DecorWorld, ASoundDecorLoopsItsFirstSoundWhileTheListenerIsWithinFiftyUni
 
 TEST_F(DecorWorld, AHelicopterKeepsItsEngineSoundPlayingOnItsNode)
 {
-    struct StoppingSounds : SoundManager_Z {
-        void StopTrack(int track) override { ResetTrack(track); }
-    } sounds;
+    StoppingSounds sounds;
     ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
     IT_Helico::RegisterBehaviors();
     classes->RegisterClass("LodAgent_Z", "IT_Helico", &Construct<IT_Helico>);
     classes->RegisterClass("LodMove_Z", "IT_HelicoMove", &Construct<IT_HelicoMove>);
     // The helicopter object's bank: symbol 271 is the engine.
     Node_Z& node = TextNode(Vec3f(10.0f, 0.0f, 30.0f), "", "");
-    const NameKey_Z key = node.object->GetNameKey();
     int32_t bank = -1;
-    sounds.GetBankTable().FindOrAdd(bank, key, key, true);
-    std::vector<uint8_t> members;
-    ByteWriter writer(members);
-    writer.WriteU32(1);
-    writer.WriteU32(IT_HelicoMove::kEngineSound);
-    writer.WriteU32(classes->NewNamedObject(NameKeyOf("NodeObject_Z"), NameKeyOf("ROTOR")).Value());
-    ByteReader reader(members.data(), members.size());
-    ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+    ASSERT_TRUE(GiveOneSound(sounds, node, IT_HelicoMove::kEngineSound, "ROTOR", bank));
     Handle_Z handle;
     scripts.NewAgentByClassName("IT_Helico", nullptr, handle);
     auto& helico = *Get<IT_Helico>(handle);
