@@ -17,8 +17,11 @@ constexpr uint32_t kHeadCount = 1u << kHashBits;
 constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr int32_t kNone = -1;
-// The gap stored for a chain's end or any older position farther back than 16 bits reach.
-constexpr uint32_t kPackNoGap = 0xFFFF;
+// Heads keep a position's low 16 bits, which give its gap exactly while it lies less than 65,536
+// bytes back. Every kPackAgeing positions the heads that could reach that far before the next
+// ageing are set to the oldest position that cannot: a gap of 32,767 or more, which like a chain's
+// end lies beyond every window.
+constexpr uint32_t kPackAgeing = 32768;
 // Chains over the first 5 and 3 bytes: every candidate of five bytes or more is in the first, and
 // the second only has to be walked up to the nearest of those for the matches of 3 and 4 bytes.
 constexpr uint32_t kKeyLengths[] = {5, 3};
@@ -37,6 +40,8 @@ constexpr uint32_t kPackInsertAhead = 34 - kKeyLengths[0];
 // bytes) and the widest window, it must stay inside the ring.
 constexpr uint32_t kPackInsertBlock = 4096;
 static_assert(kPackInsertBlock + kPackInsertAhead + 1020 + kPackWidestWindow < kRingSize);
+// The shortest gap of an aged head ends every walk: it reaches past the widest window from any anchor.
+static_assert(kPackAgeing - 1 > kPackWidestWindow + kPackInsertAhead);
 
 uint64_t Load64(const uint8_t* p)
 {
@@ -86,15 +91,31 @@ uint32_t HashKey(const uint8_t* p, uint32_t available)
     return PackHashBytes<KeyLength>(low);
 }
 
-// Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
-void PackChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
+// The head that stands for no position from the ageing at position since until the next one.
+uint16_t PackNoHead(uint32_t since)
 {
-    int32_t& head = heads[hash];
-    // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
-    // (No head, -1, gives position + 1, which reaches before the input.)
-    const uint32_t gap = position - static_cast<uint32_t>(head);
-    gaps[position & kRingMask] = static_cast<uint16_t>(std::min(gap, kPackNoGap));
-    head = static_cast<int32_t>(position);
+    return static_cast<uint16_t>(since - (kPackAgeing - 1));
+}
+
+// Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
+void PackChainPosition(uint16_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
+{
+    uint16_t& head = heads[hash];
+    // An aged head lies less than 65,536 bytes back, so the difference of the low 16 bits is the gap.
+    gaps[position & kRingMask] = static_cast<uint16_t>(position - head);
+    head = static_cast<uint16_t>(position);
+}
+
+// At position at, a multiple of kPackAgeing: the heads kPackAgeing or more bytes back would be
+// 65,536 back before the next ageing, so they become the no-position head.
+void PackAgeHeads(uint16_t* heads, uint32_t count, uint32_t at)
+{
+    const auto now = static_cast<uint16_t>(at);
+    const uint16_t none = PackNoHead(at);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto age = static_cast<uint16_t>(now - heads[i]);
+        heads[i] = age >= kPackAgeing ? none : heads[i];
+    }
 }
 
 // Bytes equal from the start, at most limit.
@@ -124,7 +145,7 @@ Pack_Z::~Pack_Z() = default;
 void Pack_Z::Allocate(uint32_t size)
 {
     if (!heads) {
-        heads = std::make_unique<int32_t[]>(kLevels * kHeadCount);
+        heads = std::make_unique<uint16_t[]>(kLevels * kHeadCount);
         gaps = std::make_unique<uint16_t[]>(kLevels * kRingSize);
         found = std::make_unique<PositionMatches[]>(kFoundRing);
     }
@@ -205,7 +226,7 @@ uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
 
 void Pack_Z::ResetChains()
 {
-    std::fill_n(heads.get(), kLevels * kHeadCount, kNone);
+    std::fill_n(heads.get(), kLevels * kHeadCount, PackNoHead(0));
     std::fill_n(found.get(), kFoundRing, PositionMatches{kNone, {}, {}});
     nextInsert = 0;
 }
@@ -216,18 +237,30 @@ void Pack_Z::InsertThrough(uint32_t position)
     // chained ahead of it are never its candidates, and chaining a block at a time keeps the loop
     // tight. A position joins the chains whose key fits in the input.
     const uint32_t last = std::min(position + kPackInsertBlock, inputSize - 1);
-    const uint32_t wholeWords = inputSize >= 8 ? std::min(last + 1, inputSize - 7) : 0;
-    int32_t* const longHeads = heads.get();
-    int32_t* const shortHeads = longHeads + kHeadCount;
+    uint32_t next = nextInsert;
+    while (next <= last) {
+        if (next % kPackAgeing == 0 && next != 0)
+            PackAgeHeads(heads.get(), kLevels * kHeadCount, next);
+        const uint32_t stop = std::min(last + 1, (next / kPackAgeing + 1) * kPackAgeing);
+        next = ChainRange(next, stop);
+    }
+    nextInsert = next;
+}
+
+// Chains the positions from next up to stop, which lie between two ageings; returns stop.
+uint32_t Pack_Z::ChainRange(uint32_t next, uint32_t stop)
+{
+    const uint32_t wholeWords = inputSize >= 8 ? std::min(stop, inputSize - 7) : 0;
+    uint16_t* const longHeads = heads.get();
+    uint16_t* const shortHeads = longHeads + kHeadCount;
     uint16_t* const longGaps = gaps.get();
     uint16_t* const shortGaps = longGaps + kRingSize;
-    uint32_t next = nextInsert;
     for (; next < wholeWords; ++next) {
         const uint64_t bytes = Load64(input + next);
         PackChainPosition(longHeads, longGaps, PackHashBytes<kKeyLengths[0]>(bytes), next);
         PackChainPosition(shortHeads, shortGaps, PackHashBytes<kKeyLengths[1]>(bytes), next);
     }
-    for (; next <= last; ++next) {
+    for (; next < stop; ++next) {
         const uint32_t available = inputSize - next;
         const uint8_t* key = input + next;
         if (available >= kKeyLengths[0])
@@ -235,7 +268,7 @@ void Pack_Z::InsertThrough(uint32_t position)
         if (available >= kKeyLengths[1])
             PackChainPosition(shortHeads, shortGaps, HashKey<kKeyLengths[1]>(key, available), next);
     }
-    nextInsert = next;
+    return next;
 }
 
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)

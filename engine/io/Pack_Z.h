@@ -61,6 +61,7 @@ private:
     void Allocate(uint32_t size);
     void ResetChains();
     void InsertThrough(uint32_t position);
+    uint32_t ChainRange(uint32_t next, uint32_t stop);
     const ModeRecord& ChooseGroup(uint32_t position);
     static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
     template <uint32_t Mode>
@@ -74,9 +75,9 @@ private:
     static void TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uint32_t left);
 
     /// Match chains over the hashes of each position's first 5 and 3 bytes, one set a key length:
-    /// heads[hash] is the newest position (-1: none), gaps[position mod 32768] how far back the next
-    /// older one with the same hash lies (65,535: none that a window reaches).
-    std::unique_ptr<int32_t[]> heads;
+    /// heads[hash] is the newest position's low 16 bits, gaps[position mod 32768] how far back the next
+    /// older one with the same hash lies (32,767 or more: none that a window reaches).
+    std::unique_ptr<uint16_t[]> heads;
     std::unique_ptr<uint16_t[]> gaps;
     std::unique_ptr<PositionMatches[]> found; ///< by position mod kFoundRing
     std::unique_ptr<uint8_t[]> output;

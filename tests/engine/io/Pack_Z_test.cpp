@@ -325,6 +325,15 @@ std::vector<uint8_t> CopiesAtTheWindowEdges()
     return bytes;
 }
 
+// Random bytes whose first eight come again exactly 65,536 bytes later and nowhere between: the
+// chains keep only the low 16 bits of the positions they hold, and 65,536 bytes wrap them round.
+std::vector<uint8_t> KeyAgainAfterSixteenBits()
+{
+    std::vector<uint8_t> bytes = RandomBytes(90000, 10);
+    std::copy_n(bytes.begin(), 8, bytes.begin() + 65536);
+    return bytes;
+}
+
 } // namespace
 
 // The packer's match finder is built for speed; what it finds must be exactly what a plain walk of
@@ -346,6 +355,7 @@ TEST(LzPack, FindsTheSameMatchesAsAPlainChainWalk)
         {"mutated repeats, stride 20", MutatedRepeats(3000, 12, 20)},
         {"mutated repeats, stride 40", MutatedRepeats(700, 40, 40)},
         {"copies at the window edges", CopiesAtTheWindowEdges()},
+        {"a key again 65,536 bytes later", KeyAgainAfterSixteenBits()},
         {"mixed", Concat({TextBytes(8000, 5), RandomBytes(30000, 2), std::vector<uint8_t>(5000, 0xFF),
                           AlphabetBytes(3000, 3, 4), TextBytes(10000, 5)})},
     };
