@@ -34,8 +34,10 @@ private:
     static constexpr int kGroupItems = 30;
     /// The most a group writes: its control word and 30 code words.
     static constexpr int kGroupBytes = 4 + 2 * kGroupItems;
-    /// More than a trial group reads ahead of the emitted position (30 matches of 34 bytes).
-    static constexpr uint32_t kFoundRing = 2048;
+    /// The smallest power of two beyond how far a trial group reads ahead of the emitted position (its
+    /// last item starts at most 29 matches of 34 bytes in): a larger ring only takes first-level cache.
+    static constexpr uint32_t kFoundRing = 1024;
+    static_assert(kFoundRing > (kGroupItems - 1) * 34);
 
     /// One trial group of a mode; items hold length - 3 (-1 for a literal) and the byte or distance.
     struct ModeRecord {
