@@ -37,8 +37,10 @@ constexpr uint32_t kPackLengthCapByBand[8] = {34, 18, 10, 10, 6, 6, 6, 6};
 // How far past a position a walk's key may start: the long key that ends at a 34-byte match's last byte.
 constexpr uint32_t kPackInsertAhead = 34 - kKeyLengths[0];
 // Positions chained at a time. With the trial groups' reach behind the chained positions (1,020
-// bytes) and the widest window, it must stay inside the ring.
-constexpr uint32_t kPackInsertBlock = 4096;
+// bytes) and the widest window, it must stay inside the ring. Chaining touches the heads at random
+// and so evicts the window that the walks read from the first-level cache: the fewer the runs of
+// chaining, the fewer times the walks fetch their window again.
+constexpr uint32_t kPackInsertBlock = 12288;
 static_assert(kPackInsertBlock + kPackInsertAhead + 1020 + kPackWidestWindow < kRingSize);
 // The shortest gap of an aged head ends every walk: it reaches past the widest window from any anchor.
 static_assert(kPackAgeing - 1 > kPackWidestWindow + kPackInsertAhead);
