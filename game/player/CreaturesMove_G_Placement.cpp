@@ -119,6 +119,7 @@ void CreaturesMove_G::MoveToPos(SeadQuery&, const Vec3f&, Vec3f& target, Vec3f&,
     result = target;
     if (node == nullptr)
         return;
+    UpdateGroundContact();
     if (placementPending != 0) {
         placementPending = 0;
         PlaceAt(requestedRotation, requestedPosition, false);
@@ -174,6 +175,16 @@ void CreaturesMove_G::MoveToPos(SeadQuery&, const Vec3f&, Vec3f& target, Vec3f&,
             agent->OnMovedA();
     }
     stateFrameByte = 0;
+}
+
+void CreaturesMove_G::UpdateGroundContact()
+{
+    // The step's landing and ground snap found a floor under the creature and its impact record
+    // took it: the creature stands; a step that found none leaves it falling.
+    if ((moveFlagsHigh & kHighFloor) != 0)
+        moveFlags |= kOnGround;
+    else
+        moveFlags &= ~kOnGround;
 }
 
 void CreaturesMove_G::CollideLinkedObjects(SeadQuery& query)

@@ -1,5 +1,7 @@
 #include "game/module/GameLog.h"
+#include "game/player/Enemies_G.h"
 #include "tests/game/player/CreatureFixture.h"
+#include "tests/support/MoverScene.h"
 
 namespace {
 
@@ -22,6 +24,62 @@ TEST_F(CreatureInGameTest, TheObjectStepMovesACreatureWithTheFrameTime)
     EXPECT_NEAR(move.GetWorldPosition().z, 0.0f, 1e-4f);
     EXPECT_NEAR(move.estimatedVelocity.x, 1.0f, 0.05f) << "the estimate follows the node";
     EXPECT_EQ(move.fills, 60);
+}
+
+TEST_F(CreatureInGameTest, ACreatureFallsOntoTheGroundStandsOnItAndFallsAgainPastItsEdge)
+{
+    // A slab 20 units wide whose top is at height 0.
+    MoverBoxObject ground;
+    ground.halfExtents = {10.0f, 1.0f, 10.0f};
+    ground.bounds[3] = ground.halfExtents.Length();
+    ground.flags = 0;
+    Node_Z& groundNode = MakeNode(RootOf(*game));
+    groundNode.SetPosition({100.0f, -1.0f, 100.0f});
+    groundNode.SetObject(&ground);
+    groundNode.Update();
+    groundNode.LinkSeads(false);
+    struct GroundRelease {
+        Node_Z& node;
+        ~GroundRelease() { node.SetObject(nullptr); }
+    } release{groundNode};
+
+    // An enemy (it falls with its own gravity) 2 units above the slab, its body sphere on its feet.
+    RecordingCreatureMove& move = NewCreature({100.0f, 2.0f, 100.0f}, "Enemies_G");
+    auto* object = Get<Object_Z>(classes->NewObjectAutoName("Object_Z"));
+    object->bounds[1] = 0.3f;
+    object->bounds[3] = 0.3f;
+    move.GetNode()->SetObject(object);
+    move.GetNode()->Update();
+    move.CacheAgentAndNode();
+    ASSERT_FLOAT_EQ(move.FallAcceleration(), Enemies_G::kDefaultGravity);
+    ObjectsGame_Z* lists = game->GetObjectsGame();
+    lists->AddObject(move.GetHandle());
+    lists->Activate();
+    move.Activate();
+    constexpr float kGameDt = 1.0f / 60.0f;
+    const auto frame = [&](const Vec3f& walk) {
+        move.WalkStep(walk, kGameDt);   // what a state commands each frame
+        scheduler.Update(kGameDt);
+    };
+
+    EXPECT_EQ(move.moveFlags & CreaturesMove_G::kOnGround, 0u) << "nothing has stepped it yet";
+    for (int i = 0; i < 60; ++i)
+        frame({});
+    EXPECT_NEAR(move.GetWorldPosition().y, 0.0f, 0.01f) << "it fell 2 units and stands on the slab";
+    EXPECT_NE(move.moveFlags & CreaturesMove_G::kOnGround, 0u);
+    for (int i = 0; i < 30; ++i)
+        frame({});
+    EXPECT_NEAR(move.GetWorldPosition().y, 0.0f, 0.01f) << "standing, it does not sink";
+    EXPECT_NE(move.moveFlags & CreaturesMove_G::kOnGround, 0u);
+
+    // Walking off the slab's edge at x = 110: the step finds no floor and the creature falls.
+    while (move.GetWorldPosition().x < 111.0f && move.GetWorldPosition().y > -0.5f)
+        frame({4.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 20; ++i)
+        frame({4.0f, 0.0f, 0.0f});
+    EXPECT_EQ(move.moveFlags & CreaturesMove_G::kOnGround, 0u);
+    EXPECT_LT(move.GetWorldPosition().y, -0.3f) << "past the edge it falls";
+    move.GetNode()->SetObject(nullptr);
 }
 
 TEST_F(CreatureInGameTest, TheGameLogListsEachCreatureMover)
