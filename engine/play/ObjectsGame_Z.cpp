@@ -313,6 +313,9 @@ void ObjectsGame_Z::StepObjects(float dt)
             const Vec2f low(std::min(p.x, target.x) - 1.0f, std::min(p.z, target.z) - 1.0f);
             const Vec2f high(std::max(p.x, target.x) + 1.0f, std::max(p.z, target.z) + 1.0f);
             Sead_QuerySegment(*step.world, low, high, step.query);
+            // The mover's own rays and sphere tests gather again with the same mark bit: nodes
+            // left marked here would be skipped by them, so a mover would find no ground.
+            ClearSeadQueryMarks(step.query);
         }
         Vec3f result = target;
         move->CollideIfEnabled(step.query, p);

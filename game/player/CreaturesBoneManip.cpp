@@ -66,3 +66,17 @@ void CreaturesBoneManip::TurnHead(const Quat& q, float w)
     *head->rotation = Quat::Mul(t, head->bind);
     head->active = 1;
 }
+
+bool CreaturesBoneManip::HasBone(int32_t boneIndex) const
+{
+    for (const BoneOverride& bone : bones)
+        if (bone.boneIndex == boneIndex)
+            return true;
+    return false;
+}
+
+void CreaturesBoneManip::ReleaseBones()
+{
+    Update(0.0f);
+    bones.Clear();
+}

@@ -40,6 +40,11 @@ public:
     void AddBoneRecord(int32_t boneIndex, Quat* rotation, const Quat& bind);
     /// Turns the head bone by q, weighted by w (0 leaves it, 1 turns it fully), for this frame.
     void TurnHead(const Quat& q, float w);
+    /// Whether a record for the bone of that index is kept.
+    bool HasBone(int32_t boneIndex) const;
+    /// Restores the overridden bones and forgets every record (the bones belong to the owner's
+    /// animation player, which goes when the owner leaves its world).
+    void ReleaseBones();
 
     /// The creature whose bones it moves.
     Handle_Z ownerAgent;

@@ -169,6 +169,12 @@ public:
     Vec3f GetForwardXZ() const;
     void RunGroundQuery();
     void RequestGroundQuery();
+    /// Sets the on-ground bit when this step's collision move landed the creature on a floor,
+    /// clears it when the step found none under it.
+    void UpdateGroundContact();
+    /// On a generated world: a target at or below the terrain is put on it and the creature
+    /// stands there.
+    void StandOnTerrain(Vec3f& target);
 
     // The state classes' motion routines.
     /// Bit of the motion flags that the step sets while the mover touches the ground.

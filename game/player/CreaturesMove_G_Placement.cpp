@@ -9,9 +9,12 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SeadQuery.h"
 #include "engine/scene/WorldQueries.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/agents/StatesMachine_G.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +26,8 @@ constexpr float kTiltDamping = 1.12f;
 /// The environment hand-over of the first contact: long enough to switch at once.
 constexpr float kFirstContactStep = 1000.0f;
 constexpr int32_t kGroundQueryHits = 32;
+/// How far above the generated terrain a creature's feet still touch it.
+constexpr float kTerrainContact = 0.0001f;
 
 /// The shortest-arc rotation that turns world up into v.
 Quat TiltRotation(const Vec3f& v)
@@ -119,6 +124,9 @@ void CreaturesMove_G::MoveToPos(SeadQuery&, const Vec3f&, Vec3f& target, Vec3f&,
     result = target;
     if (node == nullptr)
         return;
+    UpdateGroundContact();
+    StandOnTerrain(target);
+    result = target;
     if (placementPending != 0) {
         placementPending = 0;
         PlaceAt(requestedRotation, requestedPosition, false);
@@ -174,6 +182,30 @@ void CreaturesMove_G::MoveToPos(SeadQuery&, const Vec3f&, Vec3f& target, Vec3f&,
             agent->OnMovedA();
     }
     stateFrameByte = 0;
+}
+
+void CreaturesMove_G::UpdateGroundContact()
+{
+    // The step's landing and ground snap found a floor under the creature and its impact record
+    // took it: the creature stands; a step that found none leaves it falling.
+    if ((moveFlagsHigh & kHighFloor) != 0)
+        moveFlags |= kOnGround;
+    else
+        moveFlags &= ~kOnGround;
+}
+
+void CreaturesMove_G::StandOnTerrain(Vec3f& target)
+{
+    // The generated terrain is no node of the collision grid, so the step's rays never meet it:
+    // its altitude is asked directly, as the vehicles' ground probe does.
+    const World_Z* world = dynamic_cast<const World_Z*>(GetQueryWorld());
+    if (GenWorld_Z::Of(world) == nullptr)
+        return;
+    const float ground = GenWorld_Z::GetHeightAtDetail(target, world);
+    if (target.y > ground + kTerrainContact)
+        return;
+    target.y = std::max(target.y, ground);
+    moveFlags |= kOnGround;
 }
 
 void CreaturesMove_G::CollideLinkedObjects(SeadQuery& query)

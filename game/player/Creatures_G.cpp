@@ -130,8 +130,13 @@ void Creatures_G::AddToWorld(Handle_Z worldHandle)
         mover->SetGroup(kGroupCreatures);
     MovingAgent_Z::AddToWorld(worldHandle);
     SetPlayerRanges();
-    if (auto* bones = dynamic_cast<CreaturesBoneManip*>(boneManip.Get()); bones != nullptr && !bones->IsActive())
-        bones->Activate();
+    if (auto* bones = dynamic_cast<CreaturesBoneManip*>(boneManip.Get()); bones != nullptr) {
+        if (!bones->IsActive())
+            bones->Activate();
+        // The head's record, so that a head turn moves the bone (none on a shorter skeleton).
+        if (!bones->HasBone(CreaturesBoneManip::kHeadBone))
+            bones->AddBone(CreaturesBoneManip::kHeadBone);
+    }
     // The model is the object that the mover's node carries (the agent's own node without a mover).
     const CreaturesMove_G* mover = Mover();
     const Node_Z* carrier = mover != nullptr && mover->GetNode() != nullptr ? mover->GetNode() : NodePtr();
@@ -147,6 +152,8 @@ void Creatures_G::RemoveFromWorld()
         particles->StopNodeEffects(GetNode(), false);
     if (auto* trail = dynamic_cast<InGameCreatures_G*>(trailLayer.Get()))
         trail->Hide();
+    if (auto* bones = dynamic_cast<CreaturesBoneManip*>(boneManip.Get()))
+        bones->ReleaseBones();
     MovingAgent_Z::RemoveFromWorld();
 }
 

@@ -43,6 +43,8 @@ public:
     float GetWalkAnimSpeed() const override { return walkAnimSpeed; }
     float GetSpeed() const override { return speed; }
     float GetHeight() const override { return height; }
+    /// An enemy falls with its own gravity, not with its parameter row's entry.
+    float GetParamValue103() const override { return gravity; }
 
     /// Empties the mover's queue and queues a copy of the idle command; nothing without a mover
     /// or an idle command.

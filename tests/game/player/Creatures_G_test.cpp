@@ -1,11 +1,19 @@
 #include "tests/game/player/CreatureFixture.h"
 
 #include "engine/anim/FiredEventRecord.h"
+#include "engine/anim/PlayerBoneRecord.h"
+#include "engine/anim/SkelLoad_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "game/player/CreaturesBoneManip.h"
 #include "game/player/FootstepSounds.h"
+#include "tests/support/RecordingAnimPlayers.h"
 
 #include <bit>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -306,4 +314,59 @@ TEST_F(CreatureAgentTest, UnhideAllShowsOnlyPlainCreaturesThatAreNotKeptHidden)
     EXPECT_NE(player.NodePtr()->flags & Node_Z::kHidden, 0u);
 }
 
+// Reaches the animated agent's player, which only the agent itself sets.
+struct AnimPlayerSlot : AnimatedAgent_Z {
+    static constexpr Handle_Z AnimatedAgent_Z::*kPlayer = &AnimPlayerSlot::player;
+};
+
+TEST_F(CreatureAgentTest, APlayerJoiningItsWorldKeepsItsHeadBoneSoThatAHeadTurnMovesIt)
+{
+    classes->RegisterClass("Manipulator_Z", "TestCreaturePlayer", &Construct<RecordingAnimPlayer>);
+    const auto chain = [](int32_t count) {
+        SkelPayload payload;
+        for (int32_t i = 0; i < count; ++i) {
+            SkelPayload::Bone bone;
+            bone.parent = i - 1;
+            bone.firstChild = i + 1 < count ? i + 1 : -1;
+            payload.bones.push_back(bone);
+        }
+        std::vector<uint8_t> bytes;
+        ByteWriter writer(bytes);
+        SkelLoad_Z::Write(writer, payload);
+        ByteReader cursor(bytes.data(), bytes.size());
+        auto skeleton = std::make_unique<Skel_Z>();
+        EXPECT_TRUE(skeleton->Load(cursor));
+        return skeleton;
+    };
+    const std::unique_ptr<Skel_Z> full = chain(62);
+    Creatures_G& player = AgentOf(AddLocalPlayer({}));
+    auto* animation = Get<RecordingAnimPlayer>(classes->NewObjectAutoName("TestCreaturePlayer"));
+    animation->skeleton = full.get();
+    animation->bones.resize(62);
+    player.*AnimPlayerSlot::kPlayer = animation->GetHandle();
+    auto* bones = Get<CreaturesBoneManip>(player.boneManip);
+    ASSERT_NE(bones, nullptr);
+    player.AddToWorld(game->GetHandle());
+    ASSERT_TRUE(bones->HasBone(CreaturesBoneManip::kHeadBone));
+
+    const Quat turn = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 0.5f);
+    const Quat& head = animation->bones[static_cast<size_t>(CreaturesBoneManip::kHeadBone)].transform;
+    bones->TurnHead(turn, 1.0f);
+    EXPECT_NEAR(head.y, turn.y, 1e-5f) << "the head bone took the turn";
+    bones->TurnHead(turn, 1.0f);
+    player.RemoveFromWorld();
+    EXPECT_NEAR(head.y, 0.0f, 1e-5f) << "leaving the world gives the bone its own rotation back";
+    EXPECT_FALSE(bones->HasBone(CreaturesBoneManip::kHeadBone)) << "the record goes with the player";
+
+    // The head is bone 61: a skeleton of 61 bones has none, and nothing turns.
+    const std::unique_ptr<Skel_Z> shorter = chain(61);
+    animation->skeleton = shorter.get();
+    animation->bones.resize(61);
+    player.*AnimPlayerSlot::kPlayer = animation->GetHandle();
+    player.AddToWorld(game->GetHandle());
+    EXPECT_FALSE(bones->HasBone(CreaturesBoneManip::kHeadBone));
+    player.RemoveFromWorld();
+}
+
 } // namespace
+
