@@ -20,6 +20,7 @@
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoQueries.h"
 #include "game/weather/WeatherClasses.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "net/NetworkGameSessionManager_G.h"
 
 Handle_Z GameVehicleServices::GetPlayerMove(int32_t index)
@@ -110,6 +111,29 @@ void GameVehicleServices::CatchHubVehicle(const PhysicObj_Z& touched)
 {
     if (auto* traffic = dynamic_cast<TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get()))
         CheckHubVehicleCatch(touched, *traffic);
+}
+
+namespace {
+
+TrafficManipulator_G* TrafficOf(const ScriptManager_G& module)
+{
+    return dynamic_cast<TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get());
+}
+
+} // namespace
+
+IT_Dyn_VehicleMove_G* GameVehicleServices::FindNearestTrafficVehicle(const Vec3f& point)
+{
+    TrafficManipulator_G* traffic = TrafficOf(module);
+    if (traffic == nullptr)
+        return nullptr;
+    return dynamic_cast<IT_Dyn_VehicleMove_G*>(traffic->GetVehicleBody(traffic->FindNearestVehicle(point)));
+}
+
+void GameVehicleServices::NotifyTraffic(ABC_Agent* agent)
+{
+    if (TrafficManipulator_G* traffic = TrafficOf(module); traffic != nullptr && agent != nullptr)
+        CatchTouchedHubVehicle(*agent, *traffic);
 }
 
 void GameVehicleServices::CollectLiveryOnContact(Handle_Z instance)

@@ -54,6 +54,10 @@ public:
     FakeShadows_G* GetFakeShadows() override;
     /// The world's traffic manager checks the catch of the touched hub vehicle.
     void CatchHubVehicle(const PhysicObj_Z& touched) override;
+    /// The mover of the world's traffic vehicle nearest the point.
+    IT_Dyn_VehicleMove_G* FindNearestTrafficVehicle(const Vec3f& point) override;
+    /// The world's traffic checks the catch of the touched car (CatchTouchedHubVehicle).
+    void NotifyTraffic(ABC_Agent* agent) override;
     /// The world's visible-object registry collects the livery point that shows the instance.
     void CollectLiveryOnContact(Handle_Z instance) override;
     /// A barrel is collected (its Yurn credited with credit); a collectible is picked up for
