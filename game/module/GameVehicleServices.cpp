@@ -5,6 +5,7 @@
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
+#include "game/items/ItemMovers.h"
 #include "engine/kernel/Log_Z.h"
 #include "game/module/GamePause.h"
 #include "game/module/LevelAgent_G.h"
@@ -15,6 +16,7 @@
 #include "engine/world/RtcPlayer_Z.h"
 
 #include <cmath>
+#include <iterator>
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -165,6 +167,27 @@ void GameVehicleServices::BreakDecorItem(ABC_Agent* agent)
         decor->BreakWithEffects();
     else if (auto* breakable = dynamic_cast<IT_Break*>(agent); breakable != nullptr && breakable->broken == 0)
         breakable->BreakAll(false);
+}
+
+namespace {
+
+// The loose parts that a crash throws, by kind.
+constexpr const char* kLooseParts[] = {"IT_DYN_GrosBoulon", "IT_DYN_GrosseTige", "IT_DYN_PetiteTige",
+                                       "IT_DYN_PetitePlaque"};
+constexpr float kLoosePartLifetime = 2.0f;
+
+} // namespace
+
+void GameVehicleServices::LaunchLoosePart(int32_t kind, const Vec3f& at, const Vec3f& velocity, const Vec3f& spin)
+{
+    ItemMgr_G* items = GetItemManager();
+    if (kind < 0 || kind >= static_cast<int32_t>(std::size(kLooseParts)) || items == nullptr)
+        return;
+    IT_DebrisMove* piece = LaunchDebrisPiece(*items, NameKeyOf(kLooseParts[kind]), at, velocity, spin);
+    if (piece == nullptr)
+        return;
+    piece->lifetime = kLoosePartLifetime;
+    lastLoosePart = piece->GetOwner();
 }
 
 bool GameVehicleServices::IsInsideTornado(const Vec3f& point)

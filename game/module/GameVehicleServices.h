@@ -68,6 +68,10 @@ public:
     /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces); a
     /// breakable placed object breaks all at once, the missions told.
     void BreakDecorItem(ABC_Agent* agent) override;
+    /// The loose part of the kind ("IT_DYN_GrosBoulon", "IT_DYN_GrosseTige", "IT_DYN_PetiteTige",
+    /// "IT_DYN_PetitePlaque") spawned through the item manager, released and launched, with a
+    /// lifetime of 2 s; nothing for another kind or a key the libraries lack.
+    void LaunchLoosePart(int32_t kind, const Vec3f& at, const Vec3f& velocity, const Vec3f& spin) override;
     /// Closer to the nearest live tornado (over x and z) than its radius.
     bool IsInsideTornado(const Vec3f& point) override;
     /// The module's mark of a vehicle lost to a tornado.
@@ -81,4 +85,8 @@ private:
     ScriptManager_G& module;
     /// The HUD's edge fade strength, until the HUD keeps it.
     float edgeFade = 0.0f;
+
+public:
+    /// The agent of the last loose part launched (the game keeps no other list of them).
+    Handle_Z lastLoosePart;
 };
