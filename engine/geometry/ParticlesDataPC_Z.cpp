@@ -187,8 +187,9 @@ void ParticlesDataPC_Z::HookA(DrawContext& context)
             continue;
         const uint32_t keyBits = BatchKeyBits(emitter.flags);
         const EmitterInstance& instance = instances[i];
-        ParticleReservation* record = manager->Get(instance.reservation);
-        if (record == nullptr)
+        // Only a live system is drawn; a disabled one (released, or still waiting for its
+        // elements) is skipped without being served.
+        if (manager->GetDrawable(instance.reservation) == nullptr)
             continue;
         for (const ParticleGroup& group : instance.groups) {
             if (group.first < 0)

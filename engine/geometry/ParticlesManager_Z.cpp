@@ -80,6 +80,18 @@ ParticleReservation* ParticlesManager_Z::Get(int32_t index)
     return &record;
 }
 
+ParticleReservation* ParticlesManager_Z::GetDrawable(int32_t index)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= reservations.GetCount())
+        return nullptr;
+    ParticleReservation& record = reservations[static_cast<uint32_t>(index)];
+    if (record.state != ParticleReservation::kReserved)
+        return nullptr;
+    record.lastUse = clock;
+    record.elements = elements.GetArray();
+    return &record;
+}
+
 int32_t ParticlesManager_Z::TakeElement(ParticleReservation& record)
 {
     const int16_t index = record.freeFirst;

@@ -39,6 +39,10 @@ public:
     /// The record, its elements reserved first when it waits for them, stamped with the clock;
     /// null for -1, an unknown index, a released record or a reservation the pool cannot serve.
     ParticleReservation* Get(int32_t index);
+    /// The record of a particle system that may be drawn: only a reserved one (a released record
+    /// or one still waiting for its elements is disabled), stamped with the clock. Reserves
+    /// nothing; null otherwise.
+    ParticleReservation* GetDrawable(int32_t index);
     /// Moves the head of the record's free list to the end of its live list; -1 when none is free.
     int32_t TakeElement(ParticleReservation& record);
     /// Unlinks a live element from the record's live list and pushes it onto its free list.

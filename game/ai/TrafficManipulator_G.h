@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+class ABC_Agent;
 class ItemMgr_G;
 class PhysicObj_Z;
 class MVehicle_G;
@@ -151,6 +152,9 @@ public:
     bool GetVehiclePosition(int32_t slot, Vec3f& out) override;
     PhysicObj_Z* GetVehicleBody(int32_t slot) override;
 
+    /// The realized vehicle nearest the point over x and z: its slot, -1 when none is realized.
+    int32_t FindNearestVehicle(const Vec3f& point) const;
+
     // The hubs' traffic vehicles (TrafficManipulator_G_Hub.cpp).
     /// The hub traffic entry (hub list index, entry index) joins the traffic.
     int32_t AddHubTrafficVehicle(int32_t hubIndex, int32_t entryIndex, const HubElement& element);
@@ -204,3 +208,7 @@ private:
 /// The catch check of a body that the player's vehicle touched, when the body carries the
 /// catchable hub vehicle flag: see HubTraffic::CheckCatch. False without a host.
 bool CheckHubVehicleCatch(const PhysicObj_Z& touched, TrafficManipulator_G& manager);
+/// The traffic's reaction to a vehicle touching one of its cars, told with that car's agent: the
+/// catch check (HubTraffic::CheckCatch) at the agent's position. False for an agent that is no
+/// vehicle, or without a host.
+bool CatchTouchedHubVehicle(const ABC_Agent& agent, TrafficManipulator_G& manager);

@@ -6,6 +6,7 @@
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/HubTrafficLinks.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "worldgen/roads/GwRoad_Z.h"
 #include "worldgen/roads/RoadGraph.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -58,4 +59,12 @@ bool CheckHubVehicleCatch(const PhysicObj_Z& touched, TrafficManipulator_G& mana
     if (manager.hubHost == nullptr || manager.hubSlots == nullptr)
         return false;
     return manager.hubTraffic.CheckCatch(touched.state.position.Xyz(), *manager.hubHost, *manager.hubSlots);
+}
+
+bool CatchTouchedHubVehicle(const ABC_Agent& agent, TrafficManipulator_G& manager)
+{
+    const auto* vehicle = dynamic_cast<const MVehicle_G*>(&agent);
+    if (vehicle == nullptr || manager.hubHost == nullptr || manager.hubSlots == nullptr)
+        return false;
+    return manager.hubTraffic.CheckCatch(vehicle->position, *manager.hubHost, *manager.hubSlots);
 }

@@ -260,3 +260,22 @@ PhysicObj_Z* TrafficManipulator_G::GetVehicleBody(int32_t slot)
     auto* vehicle = dynamic_cast<MVehicle_G*>(records[slot].vehicle.Get());
     return vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
 }
+
+int32_t TrafficManipulator_G::FindNearestVehicle(const Vec3f& point) const
+{
+    int32_t nearest = -1;
+    float best = 0.0f;
+    for (int32_t slot = 0; slot < kCandidates; ++slot) {
+        const TrafficVehicleRecord& record = records[slot];
+        if (record.free != 0)
+            continue;
+        const auto* vehicle = dynamic_cast<const MVehicle_G*>(record.vehicle.Get());
+        const Vec3f at = vehicle != nullptr ? vehicle->position : record.position;
+        const float d = Vec2f{at.x - point.x, at.z - point.z}.LengthSq();
+        if (nearest < 0 || d < best) {
+            nearest = slot;
+            best = d;
+        }
+    }
+    return nearest;
+}

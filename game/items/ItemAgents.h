@@ -620,3 +620,14 @@ class IT_SmallDebris : public GameAgentClass<IT_SmallDebris, IT_Debris> {
 protected:
     const char* MoveClass() const override { return "IT_SmallDebrisMove"; }
 };
+
+class IT_DebrisMove;
+class ItemMgr_G;
+
+/// The body of a spawned item, made ready for its launcher: a stone or a debris piece, which
+/// waits hidden and asleep, is released first (Restart). Null when the instance is no physics item.
+PhysicObj_G* ReleaseForLaunch(Handle_Z instance);
+/// A debris piece of the library key spawned through the item manager, released and launched from
+/// the point (IT_DebrisMove::Launch); its mover, or null when the key gives no debris piece.
+IT_DebrisMove* LaunchDebrisPiece(ItemMgr_G& items, NameKey_Z key, const Vec3f& at, const Vec3f& velocity,
+                                 const Vec3f& spin);

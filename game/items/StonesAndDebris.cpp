@@ -1,6 +1,8 @@
 #include "game/items/ItemAgents.h"
 
 #include "game/agents/GameParticleMgr_G.h"
+#include "game/items/ItemMgr_G.h"
+#include "game/items/ItemMovers.h"
 
 namespace {
 
@@ -102,4 +104,25 @@ void IT_Debris::ResetMover()
 void IT_Debris::Restart()
 {
     ReleaseFromHiding(hidden);
+}
+
+PhysicObj_G* ReleaseForLaunch(Handle_Z instance)
+{
+    auto* item = dynamic_cast<IT_DYNBASE_G*>(instance.Get());
+    if (item == nullptr)
+        return nullptr;
+    // Only the kinds that wait hidden for their launcher are released: another item's restart
+    // would set its body back to its start.
+    if (dynamic_cast<IT_Debris*>(item) != nullptr || dynamic_cast<IT_Stone_G*>(item) != nullptr)
+        item->Restart();
+    return item->Body();
+}
+
+IT_DebrisMove* LaunchDebrisPiece(ItemMgr_G& items, NameKey_Z key, const Vec3f& at, const Vec3f& velocity,
+                                 const Vec3f& spin)
+{
+    auto* piece = dynamic_cast<IT_DebrisMove*>(ReleaseForLaunch(items.SpawnNodeUnderObject(key)));
+    if (piece != nullptr)
+        piece->Launch(at, velocity, spin);
+    return piece;
 }

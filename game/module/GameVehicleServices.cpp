@@ -5,6 +5,7 @@
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
+#include "game/items/ItemMovers.h"
 #include "engine/kernel/Log_Z.h"
 #include "game/module/GamePause.h"
 #include "game/module/LevelAgent_G.h"
@@ -15,11 +16,13 @@
 #include "engine/world/RtcPlayer_Z.h"
 
 #include <cmath>
+#include <iterator>
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoQueries.h"
 #include "game/weather/WeatherClasses.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "net/NetworkGameSessionManager_G.h"
 
 Handle_Z GameVehicleServices::GetPlayerMove(int32_t index)
@@ -112,6 +115,29 @@ void GameVehicleServices::CatchHubVehicle(const PhysicObj_Z& touched)
         CheckHubVehicleCatch(touched, *traffic);
 }
 
+namespace {
+
+TrafficManipulator_G* TrafficOf(const ScriptManager_G& module)
+{
+    return dynamic_cast<TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get());
+}
+
+} // namespace
+
+IT_Dyn_VehicleMove_G* GameVehicleServices::FindNearestTrafficVehicle(const Vec3f& point)
+{
+    TrafficManipulator_G* traffic = TrafficOf(module);
+    if (traffic == nullptr)
+        return nullptr;
+    return dynamic_cast<IT_Dyn_VehicleMove_G*>(traffic->GetVehicleBody(traffic->FindNearestVehicle(point)));
+}
+
+void GameVehicleServices::NotifyTraffic(ABC_Agent* agent)
+{
+    if (TrafficManipulator_G* traffic = TrafficOf(module); traffic != nullptr && agent != nullptr)
+        CatchTouchedHubVehicle(*agent, *traffic);
+}
+
 void GameVehicleServices::CollectLiveryOnContact(Handle_Z instance)
 {
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
@@ -141,6 +167,27 @@ void GameVehicleServices::BreakDecorItem(ABC_Agent* agent)
         decor->BreakWithEffects();
     else if (auto* breakable = dynamic_cast<IT_Break*>(agent); breakable != nullptr && breakable->broken == 0)
         breakable->BreakAll(false);
+}
+
+namespace {
+
+// The loose parts that a crash throws, by kind.
+constexpr const char* kLooseParts[] = {"IT_DYN_GrosBoulon", "IT_DYN_GrosseTige", "IT_DYN_PetiteTige",
+                                       "IT_DYN_PetitePlaque"};
+constexpr float kLoosePartLifetime = 2.0f;
+
+} // namespace
+
+void GameVehicleServices::LaunchLoosePart(int32_t kind, const Vec3f& at, const Vec3f& velocity, const Vec3f& spin)
+{
+    ItemMgr_G* items = GetItemManager();
+    if (kind < 0 || kind >= static_cast<int32_t>(std::size(kLooseParts)) || items == nullptr)
+        return;
+    IT_DebrisMove* piece = LaunchDebrisPiece(*items, NameKeyOf(kLooseParts[kind]), at, velocity, spin);
+    if (piece == nullptr)
+        return;
+    piece->lifetime = kLoosePartLifetime;
+    lastLoosePart = piece->GetOwner();
 }
 
 bool GameVehicleServices::IsInsideTornado(const Vec3f& point)

@@ -54,6 +54,10 @@ public:
     FakeShadows_G* GetFakeShadows() override;
     /// The world's traffic manager checks the catch of the touched hub vehicle.
     void CatchHubVehicle(const PhysicObj_Z& touched) override;
+    /// The mover of the world's traffic vehicle nearest the point.
+    IT_Dyn_VehicleMove_G* FindNearestTrafficVehicle(const Vec3f& point) override;
+    /// The world's traffic checks the catch of the touched car (CatchTouchedHubVehicle).
+    void NotifyTraffic(ABC_Agent* agent) override;
     /// The world's visible-object registry collects the livery point that shows the instance.
     void CollectLiveryOnContact(Handle_Z instance) override;
     /// A barrel is collected (its Yurn credited with credit); a collectible is picked up for
@@ -64,6 +68,10 @@ public:
     /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces); a
     /// breakable placed object breaks all at once, the missions told.
     void BreakDecorItem(ABC_Agent* agent) override;
+    /// The loose part of the kind ("IT_DYN_GrosBoulon", "IT_DYN_GrosseTige", "IT_DYN_PetiteTige",
+    /// "IT_DYN_PetitePlaque") spawned through the item manager, released and launched, with a
+    /// lifetime of 2 s; nothing for another kind or a key the libraries lack.
+    void LaunchLoosePart(int32_t kind, const Vec3f& at, const Vec3f& velocity, const Vec3f& spin) override;
     /// Closer to the nearest live tornado (over x and z) than its radius.
     bool IsInsideTornado(const Vec3f& point) override;
     /// The module's mark of a vehicle lost to a tornado.
@@ -77,4 +85,8 @@ private:
     ScriptManager_G& module;
     /// The HUD's edge fade strength, until the HUD keeps it.
     float edgeFade = 0.0f;
+
+public:
+    /// The agent of the last loose part launched (the game keeps no other list of them).
+    Handle_Z lastLoosePart;
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/agents/EnemyDummyGen.h"
+#include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/player/BallisticLaunch.h"
@@ -313,10 +314,12 @@ bool Enemies_G::LaunchProjectile()
         bone = Vec3f();
     const Vec3f launch = Mat4x4::TransformPoint(bone, model->GetWorldMatrix());
     const Vec3f target = playerNode->GetWorldMatrix().Translation() + Vec3f(0.0f, kTargetRise, 0.0f);
-    const auto* thrownAgent = dynamic_cast<const MovingAgent_Z*>(spawned.Get());
-    auto* thrown = thrownAgent != nullptr ? dynamic_cast<ThrownMove_G*>(thrownAgent->GetMove().Get()) : nullptr;
     ProjectileThrow projectile;
-    if (thrown == nullptr || !ComputeProjectileThrow(launch, target, projectile))
+    if (!ComputeProjectileThrow(launch, target, projectile))
+        return false;
+    // A stone waits hidden and asleep until its thrower releases it.
+    auto* thrown = dynamic_cast<ThrownMove_G*>(ReleaseForLaunch(spawned));
+    if (thrown == nullptr)
         return false;
     thrown->AimAtPlayer(launch, projectile.velocity, projectile.spin);
     lastThrowSpeed = projectile.speed;

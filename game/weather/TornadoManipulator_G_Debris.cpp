@@ -1,6 +1,5 @@
 #include "game/weather/TornadoManipulator_G.h"
 
-#include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "engine/play/GameManager_Z.h"
@@ -8,6 +7,7 @@
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/agents/TornadoEventVolumeAgent_G.h"
+#include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/weather/WeatherServices.h"
@@ -42,8 +42,8 @@ IT_DebrisMove* TornadoManipulator_G::SpawnDebris(NameKey_Z key)
     ItemMgr_G* items = services != nullptr ? services->ItemManager() : nullptr;
     if (items == nullptr)
         return nullptr;
-    auto* agent = dynamic_cast<MovingAgent_Z*>(items->SpawnNodeUnderObject(key).Get());
-    return agent != nullptr ? dynamic_cast<IT_DebrisMove*>(agent->GetMove().Get()) : nullptr;
+    // The piece waits hidden and asleep until its thrower releases it.
+    return dynamic_cast<IT_DebrisMove*>(ReleaseForLaunch(items->SpawnNodeUnderObject(key)));
 }
 
 void TornadoManipulator_G::ThrowDebris(const Vec3f& p, float& timer, float radius)

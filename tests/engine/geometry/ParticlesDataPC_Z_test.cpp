@@ -210,6 +210,19 @@ TEST_F(ParticleDrawTest, StatesWithoutADrawablePoolEntryOrMaterialAreSkipped)
     EXPECT_NE(records[0].find("vertices=4 primitives=2"), std::string::npos) << records[0];
 }
 
+TEST_F(ParticleDrawTest, ASystemStillWaitingForItsElementsIsNeitherDrawnNorServedByTheDraw)
+{
+    MakeDrawn(Emitters(MakeEmitter(0, 1.0f, 0x1), MakeEmitter(0, 1.0f, 0x1)), {glow, glow});
+    Spawn(0, 0, 1);
+    // The second emitter's group names the first one's particle, but its own entry waits.
+    drawn->instances[1].groups[0] = drawn->instances[0].groups[0];
+    Draw();
+    const std::vector<std::string> records = Lines("record ");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].find("vertices=4 primitives=2"), std::string::npos) << records[0];
+    EXPECT_EQ(pool.Reservation(drawn->instances[1].reservation).state, ParticleReservation::kRequested);
+}
+
 TEST_F(ParticleDrawTest, AGroupWhoseFirstParticleIsNegativeEndsTheWalk)
 {
     MakeDrawn(Emitters(MakeEmitter(0, 1.0f, 0x1)), {glow});

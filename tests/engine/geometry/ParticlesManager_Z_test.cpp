@@ -95,6 +95,24 @@ TEST(ParticlesManager, ReleasingTwiceFreesOnce)
     EXPECT_EQ(pool.Request(2), index);
 }
 
+TEST(ParticlesManager, OnlyAReservedSystemIsDrawableAndTheDrawServesNoWaitingOne)
+{
+    ParticlesManager_Z pool;
+    const int32_t waiting = pool.Request(3);
+    EXPECT_EQ(pool.GetDrawable(waiting), nullptr);
+    EXPECT_EQ(pool.Reservation(waiting).state, ParticleReservation::kRequested) << "still waiting";
+    const int32_t live = pool.Request(2);
+    ASSERT_NE(pool.Get(live), nullptr);
+    pool.Update(1.5f);
+    ParticleReservation* drawn = pool.GetDrawable(live);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->lastUse, 1.5f) << "stamped with the clock";
+    pool.Release(live);
+    EXPECT_EQ(pool.GetDrawable(live), nullptr);
+    EXPECT_EQ(pool.GetDrawable(-1), nullptr);
+    EXPECT_EQ(pool.GetDrawable(99), nullptr);
+}
+
 TEST(ParticlesManager, ClockWrapsAtTenSeconds)
 {
     ParticlesManager_Z pool;

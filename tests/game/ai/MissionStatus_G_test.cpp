@@ -423,6 +423,19 @@ TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheLi
     EXPECT_EQ(status.currentRace, 1);
 }
 
+TEST_F(RaceStatusTest, AnOfflineStartMarksTheRaceRunInProgressUntilTheRaceIsQuit)
+{
+    EXPECT_FALSE(status.IsRaceRunInProgress());
+    status.state = MissionStatus_G::kRacing;
+    EXPECT_FALSE(status.IsRaceRunInProgress()) << "a state alone is no race run";
+    status.state = MissionStatus_G::kIdle;
+    ASSERT_TRUE(status.StartRace(1, 5000, 2));
+    EXPECT_TRUE(status.IsRaceRunInProgress());
+    status.QuitMission(false);
+    EXPECT_EQ(status.running, 0);
+    EXPECT_FALSE(status.IsRaceRunInProgress());
+}
+
 TEST_F(RaceStatusTest, StartMarksTheRoadsUnderItsGatesAlongTheirFacingAndResetsTheCosts)
 {
     // Road 0 runs +x under the start, road 1 +z under the checkpoint, road 2 +x under the finish.

@@ -362,6 +362,22 @@ TEST_F(TrafficTest, AVehiclePushedMoreThanFiveOffItsPlaceHoldsItsCircuitWhichCat
     EXPECT_EQ(circuit.catchUp, TrafficCircuit::CatchUp::CatchingUp);
 }
 
+TEST_F(TrafficTest, TheNearestRealizedVehicleIsFoundOverTheGround)
+{
+    AddNearRings();
+    EXPECT_EQ(traffic->FindNearestVehicle({1000.0f, 0.0f, 900.0f}), -1) << "nothing realized yet";
+    Frame();
+    Frame();
+    ASSERT_GE(Realized(), 2);
+    // Each realized vehicle is the nearest to where it stands, whatever the height asked from.
+    for (int32_t slot = 0; slot < TrafficManipulator_G::kCandidates; ++slot)
+        if (traffic->records[slot].free == 0) {
+            const auto* vehicle = dynamic_cast<const MVehicle_G*>(traffic->records[slot].vehicle.Get());
+            ASSERT_NE(vehicle, nullptr);
+            EXPECT_EQ(traffic->FindNearestVehicle(vehicle->position + Vec3f(0.5f, 40.0f, -0.5f)), slot);
+        }
+}
+
 } // namespace
 
 TEST_F(TrafficTest, AHubVehicleNearThePlayerTakesARealizedSlotAndIsCaughtOnceByTouch)
@@ -395,6 +411,10 @@ TEST_F(TrafficTest, AHubVehicleNearThePlayerTakesARealizedSlotAndIsCaughtOnceByT
     touched.state.position = Vec4f(at, 1.0f);
     EXPECT_TRUE(CheckHubVehicleCatch(touched, *traffic));
     EXPECT_TRUE(CheckHubVehicleCatch(touched, *traffic));
+    // Told of the touched car's agent instead, the traffic checks the same catch.
+    const auto* car = dynamic_cast<const MVehicle_G*>(record.vehicle.Get());
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(CatchTouchedHubVehicle(*car, *traffic));
     EXPECT_EQ(host.grants, 1);
     EXPECT_EQ(host.element.caught, 1);
     Frame();

@@ -262,6 +262,22 @@ TEST_F(ItemTest, AStoneAndADebrisPieceWaitHiddenAndAsleepUntilTheirRestart)
     EXPECT_NE(NodeOf(stone).flags & Node_Z::kHidden, 0u);
 }
 
+TEST_F(ItemTest, ALauncherReleasesAWaitingStoneOrDebrisPieceAndTakesAnyOtherItemsBodyAsItIs)
+{
+    auto& stone = Item<IT_Stone_G>("IT_Stone_G");
+    auto& piece = Item<IT_Debris>("IT_Debris");
+    for (IT_DYNBASE_G* item : {static_cast<IT_DYNBASE_G*>(&stone), static_cast<IT_DYNBASE_G*>(&piece)}) {
+        EXPECT_EQ(ReleaseForLaunch(item->GetHandle()), item->Body());
+        EXPECT_EQ(item->GetFlags() & IT_DYNBASE_G::kAsleepFlag, 0u);
+        EXPECT_EQ(NodeOf(*item).flags & Node_Z::kHidden, 0u);
+    }
+    auto& prop = Item<IT_DYNOBJ_G>("IT_DYNOBJ_G");
+    prop.Body()->state.velocity = Vec4f(1.0f, 2.0f, 3.0f, 0.0f);
+    EXPECT_EQ(ReleaseForLaunch(prop.GetHandle()), prop.Body());
+    EXPECT_FLOAT_EQ(prop.Body()->state.velocity.y, 2.0f) << "not set back to its start";
+    EXPECT_EQ(ReleaseForLaunch(Handle_Z()), nullptr);
+}
+
 TEST_F(ItemTest, AThrowTurnsTheNodeToFaceAlongTheVelocity)
 {
     auto& stone = Item<IT_Stone_G>("IT_Stone_G");

@@ -1,16 +1,21 @@
 #include "game/module/GameVehicleServices.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/play/GameManager_Z.h"
+#include "engine/world/GameObj_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/MissionStatus_G.h"
 #include "game/items/DecorBreakEffects.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemCareer.h"
+#include "game/items/ItemMovers.h"
 #include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoQueries.h"
 #include "tests/game/module/LevelAgentFixture.h"
+#include "tools/payloads/WorldPayload.h"
 
 #include <cmath>
 
@@ -230,4 +235,43 @@ TEST_F(VehicleServicesTest, AVehicleIsInsideATornadoWithinItsRadiusOverTheGround
     EXPECT_EQ(module->vehicleLostToTornado, 0);
     services.ReportTornadoLoss();
     EXPECT_EQ(module->vehicleLostToTornado, 1);
+}
+
+TEST_F(VehicleServicesTest, ALoosePartOfEachKindIsSpawnedReleasedAndLaunchedWithTwoSecondsToLive)
+{
+    GameVehicleServices services(*module);
+    services.LaunchLoosePart(1, Vec3f(), Vec3f(), Vec3f()); // no world, no item manager: nothing
+    EXPECT_EQ(services.lastLoosePart, Handle_Z());
+
+    Game_Z& game = MakeGame("CRASH");
+    module->StartWorld(game.GetHandle());
+    // The library holds the second kind only.
+    auto* part = Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("IT_DYN_GrosseTige")));
+    SetParams(*part, "AGENT IT_Debris");
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    WriteGameObjPayload(writer, {{"ENTRY", 1, {NameKeyOf("IT_DYN_GrosseTige")}}});
+    auto* library = Get<GameObj_Z>(classes->NewObjectAutoName("GameObj_Z"));
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(library->Load(reader));
+    library->LinkHandles();
+    systemDatas->objectLibraries.Add(library->GetHandle());
+
+    for (int32_t kind : {-1, 0, 2, 3, 4}) {
+        services.LaunchLoosePart(kind, Vec3f(), Vec3f(), Vec3f());
+        EXPECT_EQ(services.lastLoosePart, Handle_Z()) << kind;
+    }
+    const Vec3f at(5.0f, 2.0f, -3.0f);
+    services.LaunchLoosePart(1, at, Vec3f(3.0f, 9.0f, 0.0f), Vec3f(0.0f, 6.0f, 0.0f));
+    auto* piece = Get<IT_Debris>(services.lastLoosePart);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->hidden, 0) << "released";
+    EXPECT_EQ(piece->GetFlags() & IT_DYNBASE_G::kAsleepFlag, 0u);
+    auto* mover = dynamic_cast<IT_DebrisMove*>(piece->Body());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->thrown, 1);
+    EXPECT_FLOAT_EQ(mover->lifetime, 2.0f);
+    EXPECT_FLOAT_EQ(mover->launchPosition.x, 5.0f);
+    EXPECT_FLOAT_EQ(mover->state.velocity.y, 9.0f);
+    EXPECT_FLOAT_EQ(mover->state.angularVelocity.y, 6.0f);
 }
