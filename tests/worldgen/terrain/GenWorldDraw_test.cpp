@@ -357,6 +357,27 @@ TEST_F(GenWorldDrawTest, TimeOfDaySetsTheLightingFlagsAndRunsTheDaylightModel)
     EXPECT_NEAR(SunAngles(world.MainContext().light).zenith, state.sun.zenith, 1e-5f);
 }
 
+TEST_F(GenWorldDrawTest, SkyWindPutsTheSunPointAtTheSunMovedByTheWind)
+{
+    GenLightRecord& record = world.MainContext().light;
+    ApplyTimeOfDay(world, &renderer, 43200.0f, 0.0f);
+    SetSkyWind(record, {0.0f, 0.0f, 0.0f});
+    world.SetupLights(*context);
+    const Vec3f eye(context->cameraPosition.x, context->cameraPosition.y, context->cameraPosition.z);
+    const Vec3f& sun = record.daylight.state.sun.direction;
+    Vec3f toSun = world.MainContext().daylightParameters.sunPoint - eye;
+    EXPECT_NEAR(toSun.Length(), 10000.0f, 1.0f) << "the sun point stands at the sky's reach, not on the eye";
+    toSun.SetLength(1.0f);
+    EXPECT_NEAR(toSun.x, sun.x, 1e-5f);
+    EXPECT_NEAR(toSun.y, sun.y, 1e-5f);
+
+    SetSkyWind(record, {30.0f, 0.0f, -20.0f});
+    world.SetupLights(*context);
+    const Vec3f moved = world.MainContext().daylightParameters.sunPoint - eye;
+    EXPECT_NEAR(moved.x, sun.x * 10000.0f + 30.0f, 0.01f);
+    EXPECT_NEAR(moved.z, sun.z * 10000.0f - 20.0f, 0.01f);
+}
+
 TEST_F(GenWorldDrawTest, WeatherWritesTheFogParametersFromTheLowestGround)
 {
     ScatteringParams& p = world.MainContext().daylightParameters;
