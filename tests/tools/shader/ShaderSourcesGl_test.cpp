@@ -776,6 +776,18 @@ TEST_F(ShaderSourcesOnGl, TheSkyIsTheDaylightScatteredAlongTheAirBlueOverheadAnd
     EXPECT_GT(Channel(top, 8), Channel(top, 16) + 20) << std::hex << top;
     EXPECT_GT(Channel(low, 16) + 30, Channel(low, 0)) << std::hex << low;
 
+    // Under a full cloud cover all around the sky overhead turns grey, as bright as before.
+    SetRegister(17, {1.0f, 1.0f, 1.0f, 1.0f});
+    const uint32_t cloudy = At(Draw(*vertex, *pixel, Quad(false, ~0u)), 32, 0);
+    SetRegister(17, {0.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_LT(std::abs(int(Channel(cloudy, 0)) - int(Channel(cloudy, 16))),
+              std::abs(int(Channel(top, 0)) - int(Channel(top, 16))) / 4)
+        << std::hex << cloudy;
+    const auto luminance = [](uint32_t p) {
+        return 0.299 * Channel(p, 16) + 0.587 * Channel(p, 8) + 0.114 * Channel(p, 0);
+    };
+    EXPECT_NEAR(luminance(cloudy), luminance(top), 3.0);
+
     // Without daylight there is no sky.
     for (int reg = 6; reg <= 16; ++reg)
         SetRegister(reg, {0, 0, 0, 0});

@@ -104,7 +104,7 @@ TEST_F(GenWorldDrawTest, AFrameRecordsTheWorldPacketsAndOneDrawRecordPerVisibleI
     QueueItem(WorldLayer::Meshes, 0.0f, 0.0f, 80.0f);       // drawn by its placed objects
     Frame();
 
-    EXPECT_EQ(CountEvents(RenderEvent::Packet, static_cast<int>(PacketType::Ground)), 9);
+    EXPECT_EQ(CountEvents(RenderEvent::Packet, static_cast<int>(PacketType::Ground)), 10);
     EXPECT_EQ(CountEvents(RenderEvent::Packet, static_cast<int>(PacketType::Water)), 1);
     // Grass (state 4), ground (5), water (17), sky (1), in layer order.
     EXPECT_EQ(RecordKinds(), (std::vector<int32_t>{4, 5, 17, 1}));
@@ -197,6 +197,8 @@ TEST_F(GenWorldDrawTest, ALayerWithEntriesButNothingVisibleCountsItsEntriesAndDr
 TEST_F(GenWorldDrawTest, LayersSharePacketsAndTheGrassAndLeavesPacketsCarryTheirFadesAndSway)
 {
     world.SetTimeScale(0.5f);
+    for (int i = 0; i < 4; ++i)
+        world.skyClouds[i].w = 0.1f * static_cast<float>(i + 1);
     gData.totalTime = 10.0f;
     Frame();
     const float afterFirst = world.AnimationTime();
@@ -216,7 +218,7 @@ TEST_F(GenWorldDrawTest, LayersSharePacketsAndTheGrassAndLeavesPacketsCarryTheir
     EXPECT_EQ(packet(WorldLayer::CloseLeaves), packet(WorldLayer::Leaves));
     const WorldLayer own[] = {WorldLayer::Ground, WorldLayer::FarGround, WorldLayer::VeryFarGround,
                               WorldLayer::Rocher, WorldLayer::Grass, WorldLayer::FadeLeaves,
-                              WorldLayer::Bois, WorldLayer::GlobalBois, WorldLayer::Leaves};
+                              WorldLayer::Bois, WorldLayer::GlobalBois, WorldLayer::Leaves, WorldLayer::Sky};
     for (WorldLayer a : own) {
         ASSERT_NE(packet(a), nullptr) << L(a);
         for (WorldLayer b : own) {
@@ -226,8 +228,14 @@ TEST_F(GenWorldDrawTest, LayersSharePacketsAndTheGrassAndLeavesPacketsCarryTheir
         }
     }
     for (WorldLayer none : {WorldLayer::WaterOcean, WorldLayer::WaterPuddle, WorldLayer::FarLeaves,
-                            WorldLayer::FarBushes, WorldLayer::Meshes, WorldLayer::Sky, WorldLayer::SkySun})
+                            WorldLayer::FarBushes, WorldLayer::Meshes, WorldLayer::SkySun})
         EXPECT_EQ(packet(none), nullptr) << L(none);
+    // The sky's packet: the cloud amounts towards -z, +x, -x and +z.
+    const Float4& clouds = packet(WorldLayer::Sky)->reg[0];
+    EXPECT_FLOAT_EQ(clouds.x, 0.1f);
+    EXPECT_FLOAT_EQ(clouds.y, 0.2f);
+    EXPECT_FLOAT_EQ(clouds.z, 0.3f);
+    EXPECT_FLOAT_EQ(clouds.w, 0.4f);
 
     const GroundConstant_Z& grass = *packet(WorldLayer::Grass);
     EXPECT_FLOAT_EQ(grass.reg[0].x, 0.2f);
