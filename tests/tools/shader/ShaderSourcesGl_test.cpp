@@ -1029,7 +1029,7 @@ TEST_F(PostProcessOnGl, MotionBlurSmearsTowardsTheCentreByItsAmountAndLeavesTheC
         return Draw(*quadProgram, *pixel, Quad(true, ~0u));
     };
     const std::vector<uint32_t> still = draw(0.0f);
-    const std::vector<uint32_t> blurred = draw(1.0f);
+    const std::vector<uint32_t> blurred = draw(4.0f);
     // Near the left edge the samples cross several stripes: a grey between them.
     int changed = 0;
     for (uint32_t x = 0; x < 8; ++x)
