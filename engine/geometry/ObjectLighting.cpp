@@ -11,16 +11,16 @@
 
 namespace {
 
-// A selected light of the context as the omni packets take it: world position and range, the
-// spot's projection (transposed for the registers) and projected bitmap. The light sources carry
-// no colour of their own: the light is white, scaled by the shaders' range fade.
+// A selected light of the context as the omni packets take it: world position, range and colour
+// (the light's colour times its intensity, white for a light object that gives none), the spot's
+// projection (transposed for the registers) and projected bitmap.
 OmniLightInstance OmniOfRecord(const LightRecord& record)
 {
     OmniLightInstance omni;
     const LightSource& source = record.source;
     omni.position = {record.worldPosition.x, record.worldPosition.y, record.worldPosition.z};
     omni.second = record.worldDirection;
-    omni.colour = {1.0f, 1.0f, 1.0f};
+    omni.colour = {source.colour[0], source.colour[1], source.colour[2]};
     omni.ranges[0] = source.range;
     omni.ranges[1] = source.secondRange;
     omni.ranges[2] = source.shading[0];

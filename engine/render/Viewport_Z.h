@@ -86,7 +86,7 @@ public:
     float rainAmount = 0.0f;
     float sandAmount = 0.0f;
     /// The speed-blur amount that the game camera writes with the motion-blur flag (0x8000): the
-    /// radial blur's strength once the system data keeps its settings.
+    /// motion-blur value that the device renderer's motion blur draws with.
     float blurAmount = 0.0f;
     Handle_Z draws[kMaxDraws];          ///< draw manipulators in ascending priority
     int32_t drawCount = 0;

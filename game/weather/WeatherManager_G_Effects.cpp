@@ -253,6 +253,7 @@ void WeatherManager_G::HandOverSky(float c)
         // the generated world keeps it beside its sky samples.
         world->fogAmount = sky.fog;
         ApplyTimeOfDay(*world, gData.renderer, timeOfDay, sky.cloud);
+        SetSkyWind(world->MainContext().light, wind);
         world->SetTimeScale(sky.windRate);
     }
     for (int32_t slot : {kCloudTank, kSplashTank, kSnowTank, kThunderTank, kSandTank, kWindTank, kDebrisTank})

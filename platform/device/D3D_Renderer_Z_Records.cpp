@@ -2,6 +2,7 @@
 #include "engine/maths/Mat4x4.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/PrimitiveRecord.h"
+#include "engine/render/RenderFeatureMasks.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
@@ -46,6 +47,18 @@ Mat4x4 InverseRigid(const Mat4x4& m)
     return out;
 }
 
+// The texture references whose bit the start-up's texture mask sets ("BitmapEnable") are
+// dropped from every record, so the samplers they feed draw without them.
+void ClearMaskedTextures(DrawRecord& record)
+{
+    const uint32_t mask = gRenderFeatureMasks.textureMask;
+    if (mask == 0)
+        return;
+    for (int stage = 0; stage < DrawState::kTextureStages; ++stage)
+        if ((mask & (1u << stage)) != 0)
+            record.textures[stage] = nullptr;
+}
+
 } // namespace
 
 int32_t D3D_Renderer_Z::BeginDrawRecord(PrimitiveRecord* primitive, uint8_t shaderMode)
@@ -54,7 +67,10 @@ int32_t D3D_Renderer_Z::BeginDrawRecord(PrimitiveRecord* primitive, uint8_t shad
     drawState.drawOption = shaderMode;
     drawState.previousRecord = -1;
     drawState.nextRecord = -1;
-    return recordLists[currentViewport][bankIndex].Append(drawState);
+    DrawRecordList& list = recordLists[currentViewport][bankIndex];
+    const int32_t index = list.Append(drawState);
+    ClearMaskedTextures(list[index]);
+    return index;
 }
 
 int32_t D3D_Renderer_Z::BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode)

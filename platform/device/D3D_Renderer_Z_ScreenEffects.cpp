@@ -80,16 +80,12 @@ void D3D_Renderer_Z::DrawScreenSmear(const FrameContext& context)
 
 void D3D_Renderer_Z::DrawRadialBlur(const FrameContext& context)
 {
-    const ScreenEffectData data = GetScreenEffectData();
-    if (data.radialBlur != nullptr)
-        DrawRadialFans(context, *data.radialBlur, false);
+    DrawRadialFans(context, GetScreenEffectData().radialBlur, false);
 }
 
 void D3D_Renderer_Z::DrawWavyRadialBlur(const FrameContext& context)
 {
-    const ScreenEffectData data = GetScreenEffectData();
-    if (data.wavyRadialBlur != nullptr)
-        DrawRadialFans(context, *data.wavyRadialBlur, true);
+    DrawRadialFans(context, GetScreenEffectData().wavyRadialBlur, true);
 }
 
 void D3D_Renderer_Z::DrawRadialFans(const FrameContext& context, const RadialBlurParams& params, bool wavy)

@@ -9,15 +9,15 @@
 namespace {
 
 // The viewport's post-processing block read as the words the packet copies: bloom (4), high
-// dynamic range (4), tint (4), tone mapping (4), blue shift (4), wetness, motion-blur value.
+// dynamic range (4), tint (4), tone mapping (4), blue shift (4), wetness. The viewport's
+// motion-blur value is the speed blur's amount, which the game camera keeps beside the block.
 constexpr int kHdrBloom = 0;
 constexpr int kHdrTint = 8;
 constexpr int kHdrToneMapping = 12;
 constexpr int kHdrBlueShift = 16;
 constexpr int kHdrWetness = 20;
-constexpr int kHdrMotionBlur = 21;
 constexpr int kHdrWords = sizeof(Viewport_Z::Hdr) / sizeof(float);
-static_assert(kHdrWords > kHdrMotionBlur, "the post-processing block holds every word the packet copies");
+static_assert(kHdrWords > kHdrWetness, "the post-processing block holds every word the packet copies");
 
 void CopyHdrWords(const float* words, int first, Float4& out)
 {
@@ -135,7 +135,7 @@ void D3D_Renderer_Z::SetUpViewportCamera(int32_t index, const Viewport_Z& v)
     }
     if (index == 0)
         ViewportSetup::MotionBlurSettings(motionBlurMinRadius, motionBlurMaxRadius, motionBlurFallOff,
-                                          motionBlurWeightDecrease, (&v.hdr.bloomLuminanceScale)[kHdrMotionBlur],
+                                          motionBlurWeightDecrease, v.blurAmount,
                                           packetManager.motionBlurSettings[0], packetManager.motionBlurSettings[1]);
     nearPlaneGlobal = nearPlane + ViewportSetup::kNearPlaneMargin;
 }

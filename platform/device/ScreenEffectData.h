@@ -14,13 +14,14 @@ struct RadialBlurParams {
 };
 
 /// The system data's objects that the render passes and the screen effects draw with, as the
-/// platform start-up finds them; null for one that is missing, whose effect is then skipped.
+/// platform start-up finds them; null for one that is missing, or a blur of strength 0, whose
+/// effect is then skipped.
 struct ScreenEffectData {
     Material_Z* defaultMaterial = nullptr;      ///< "DefaultMaterial": the shadow darkening's material
     Material_Z* stencilMaterial = nullptr;      ///< "StencilMaterial": the shadow colour and strength
     Material_Z* bloomMaterial = nullptr;        ///< "BloomMaterial": the glow threshold and strength
     Bitmap_Z* whiteTexture = nullptr;           ///< "WhiteTexture"
     Material_Z* noiseHdr = nullptr;             ///< "NOISE_HDR", when a library has it
-    const RadialBlurParams* wavyRadialBlur = nullptr;   ///< the blur of viewport flag 0x80
-    const RadialBlurParams* radialBlur = nullptr;       ///< the low-dynamic-range blur of flag 0x8000
+    RadialBlurParams wavyRadialBlur;            ///< the blur of viewport flag 0x80 (strength 0: off)
+    RadialBlurParams radialBlur;                ///< the low-dynamic-range blur of flag 0x8000 (0: off)
 };

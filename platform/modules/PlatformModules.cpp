@@ -18,6 +18,7 @@
 #include "platform/modules/HFieldSlotCache.h"
 #include "platform/resources/PatchSlotCache.h"
 #include "platform/modules/PlatformModuleCommands.h"
+#include "platform/modules/RadialBlurSettings.h"
 #include "platform/modules/VideoSettings.h"
 #include "platform/host/audio/SdlAudio.h"
 #include "platform/host/audio/WavSink.h"
@@ -122,7 +123,8 @@ T* ResolveSystemObject(Handle_Z handle)
 }
 
 // The system data's objects of the render passes, looked up each time a pass asks: libraries come
-// and go. The system data keeps no radial-blur settings yet, so those blurs stay off.
+// and go. The radial blur of the motion-blur flag takes its settings from "RadialMBlurMaterial", the
+// wavy one from "SonarMaterial".
 ScreenEffectData FindScreenEffectData()
 {
     ScreenEffectData data;
@@ -134,6 +136,8 @@ ScreenEffectData FindScreenEffectData()
     data.bloomMaterial = ResolveSystemObject<Material_Z>(system->BloomMaterial);
     data.whiteTexture = ResolveSystemObject<Bitmap_Z>(system->WhiteTexture);
     data.noiseHdr = ResolveSystemObject<Material_Z>(system->FindMaterial(NameKeyOf("NOISE_HDR")));
+    data.radialBlur = RadialBlurOfMaterial(ResolveSystemObject<Material_Z>(system->RadialMBlurMaterial));
+    data.wavyRadialBlur = RadialBlurOfMaterial(ResolveSystemObject<Material_Z>(system->SonarMaterial));
     return data;
 }
 

@@ -36,7 +36,8 @@ struct GenLightRecord {
         /// The sun light's brightness is divided by both when they are above 1e-6.
         float exposure = 1.0f;
         float secondDivisor = 1.0f;
-        /// Moves the sun point of the sky's scattering with the wind (times 10000).
+        /// The way from the eye to the sun point of the sky's scattering (times 10000): the sun
+        /// direction moved by the wind, written each frame by the weather (SetSkyWind).
         Vec3f windOffset;
     };
 

@@ -13,6 +13,8 @@ constexpr float kDaySeconds = 86400.0f;
 constexpr float kMorning = 23400.0f;    // 06:30
 constexpr float kEvening = 77400.0f;    // 21:30
 constexpr float kDaylightEpsilon = 1e-6f;
+/// How far the sky's sun point stands from the eye per unit of the wind offset.
+constexpr float kSunPointReach = 10000.0f;
 
 float SunCosine(const GenLightRecord& record)
 {
@@ -117,4 +119,9 @@ void ApplyTimeOfDay(GenWorldTerrain_Z& world, Renderer_Z* renderer, float second
         renderer->ChangeFlags(night ? kNightLightingFlag : kDayLightingFlag, true);
     }
     UpdateDaylight(world.MainContext().light.daylight.state, seconds, weather);
+}
+
+void SetSkyWind(GenLightRecord& record, const Vec3f& wind)
+{
+    record.daylight.windOffset = record.daylight.state.sun.direction + wind * (1.0f / kSunPointReach);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/maths/Vec3f.h"
 #include "engine/render/Float4.h"
 #include "worldgen/terrain/GenLightRecord.h"
 
@@ -36,3 +37,8 @@ bool IsNight(float seconds);
 /// Sets the renderer's night or day lighting flag (null renderer: none) and runs the daylight
 /// model on the main context's light record with the time and the weather factor.
 void ApplyTimeOfDay(GenWorldTerrain_Z& world, Renderer_Z* renderer, float seconds, float weather);
+/// Points the sky's scattering at the sun of the record's last daylight update, moved by the
+/// wind: the light record's wind offset becomes the unit sun direction plus the wind velocity
+/// over the sun point's reach of 10000, so the sun point stands where the sun is, carried by the
+/// wind's velocity in world units.
+void SetSkyWind(GenLightRecord& record, const Vec3f& wind);

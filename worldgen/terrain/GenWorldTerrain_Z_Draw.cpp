@@ -264,6 +264,11 @@ void GenWorldTerrain_Z::FillLayerPackets(Renderer_Z& renderer, float now)
     assign(globalBois, {WorldLayer::GlobalBois});
     assign(leaves, {WorldLayer::CloseLeaves, WorldLayer::Leaves});
 
+    // The sky takes the cloud cover that the weather sampled far away around the player.
+    GroundConstant_Z& sky = TakeGroundPacket(renderer);
+    sky.reg[0] = {skyClouds[0].w, skyClouds[1].w, skyClouds[2].w, skyClouds[3].w};
+    assign(sky, {WorldLayer::Sky});
+
     const float k = DistanceScale();
     WriteFade(leaves, kLeavesFadeStart * k, 1.0f / (kLeavesFadeSpan * k));
     WriteFade(fadeLeaves, kFadeLeavesFadeStart * k, -1.0f / (kLeavesFadeSpan * k));

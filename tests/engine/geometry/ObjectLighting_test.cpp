@@ -17,6 +17,9 @@ TEST(ObjectLighting, TheSelectedLightsOfTheContextBecomeTheObjectsOmniLights)
     records[0].worldPosition = {1.0f, 2.0f, 3.0f, 1.0f};
     records[0].source.range = 12.0f;
     records[0].source.flags = 0x2000000u;
+    records[0].source.colour[0] = 2.0f;     // a red light at twice its colour
+    records[0].source.colour[1] = 0.0f;
+    records[0].source.colour[2] = 0.0f;
     records[1].worldPosition = {4.0f, 5.0f, 6.0f, 1.0f};
     records[1].source.projectedTexture = &projected;
     context->meshLightCount = 3;
@@ -35,6 +38,9 @@ TEST(ObjectLighting, TheSelectedLightsOfTheContextBecomeTheObjectsOmniLights)
     EXPECT_FLOAT_EQ(info.omni[1].position.z, 3.0f);
     EXPECT_FLOAT_EQ(info.omni[1].ranges[0], 12.0f);
     EXPECT_EQ(info.omni[1].flags, 0x2000000u);
+    EXPECT_FLOAT_EQ(info.omni[1].colour.x, 2.0f);
+    EXPECT_FLOAT_EQ(info.omni[1].colour.y, 0.0f);
+    EXPECT_FLOAT_EQ(info.omni[0].colour.y, 1.0f) << "a light that gives no colour is white";
     EXPECT_EQ(info.objectFlags, 0x80u);
     EXPECT_FLOAT_EQ(info.alpha, 0.5f);
     EXPECT_FALSE(info.hasNode);

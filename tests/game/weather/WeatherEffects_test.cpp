@@ -373,6 +373,10 @@ TEST_F(WeatherEffectsTest, TheSkyHandOverReachesTheGeneratedWorldOfTheWeathersGa
     EXPECT_FLOAT_EQ(terrain->MainContext().light.daylight.state.level, expected.level);
     EXPECT_FLOAT_EQ(terrain->MainContext().light.daylight.state.lightDirection.y, expected.lightDirection.y);
     EXPECT_EQ(renderer.GetFlags() & (kDayLightingFlag | kNightLightingFlag), kDayLightingFlag);
+    // The sky's sun point: towards that daylight's sun, carried by the wind.
+    const Vec3f& offset = terrain->MainContext().light.daylight.windOffset;
+    EXPECT_FLOAT_EQ(offset.x, expected.sun.direction.x);
+    EXPECT_FLOAT_EQ(offset.z, expected.sun.direction.z + 10.0f / 10000.0f);
     EXPECT_FLOAT_EQ(terrain->MainContext().timeScale, 3.5f);
     EXPECT_FLOAT_EQ(terrain->ThreadContext().timeScale, 3.5f);
     weather->SetGame(nullptr);

@@ -4,6 +4,8 @@
 
 #include "engine/kernel/DbPath.h"
 #include "engine/render/PrimitiveRecord.h"
+#include "engine/render/RenderFeatureMasks.h"
+#include "engine/scene/Bitmap_Z.h"
 
 #include <cstdio>
 #include <fstream>
@@ -210,6 +212,31 @@ TEST_F(DeviceFrame, GBufferPassCopiesDepthWritingRecordsBeforeThemWithTheirClear
     EXPECT_EQ(static_cast<const RenderTargetConstant_Z*>(copy.packets.Slot(PacketType::RenderTarget))->forcedShaderMode, 4);
     EXPECT_EQ(static_cast<const ClearConstant_Z*>(copy.packets.Slot(PacketType::Clear))->flags, 3u);
     EXPECT_EQ(renderer->GetDrawState().packets.version, before.packets.version);
+}
+
+TEST_F(DeviceFrame, RecordsDropTheTextureReferencesThatTheTextureMaskSets)
+{
+    const RenderFeatureMasks saved = gRenderFeatureMasks;
+    gRenderFeatureMasks.textureMask = (1u << 2) | (1u << 5);
+    Bitmap_Z texture;
+    Bitmap_Z* const bitmap = &texture;
+    DrawState& state = renderer->GetDrawState();
+    for (int stage : {2, 4, 5})
+        state.textures[stage] = bitmap;
+    renderer->BeginDrawRecord(nullptr, 0);
+    renderer->BeginChainedDrawRecord(0, nullptr, 0);
+    gRenderFeatureMasks = saved;
+
+    const DrawRecordList& list = renderer->GetRecordList(0, renderer->GetBankIndex());
+    ASSERT_EQ(list.Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(list[i].textures[2], nullptr) << i;
+        EXPECT_EQ(list[i].textures[4], bitmap) << i;
+        EXPECT_EQ(list[i].textures[5], nullptr) << i;
+    }
+    EXPECT_EQ(state.textures[5], bitmap) << "the renderer's own state keeps what was bound";
+    for (int stage : {2, 4, 5})
+        state.textures[stage] = nullptr;
 }
 
 TEST_F(DeviceFrame, ANamedCaptureWritesThatTopFirstTga)

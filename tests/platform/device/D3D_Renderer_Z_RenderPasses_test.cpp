@@ -38,7 +38,6 @@ protected:
     Material_Z defaultMaterial;
     Material_Z stencilMaterial;
     Material_Z bloomMaterial;
-    RadialBlurParams radialBlur;
     ScreenEffectData data;
     TempFolder temp;
     WinFile_Z files{[](int) {}};
@@ -55,9 +54,8 @@ protected:
         data.defaultMaterial = &defaultMaterial;
         data.stencilMaterial = &stencilMaterial;
         data.bloomMaterial = &bloomMaterial;
-        radialBlur.strength = 1.0f;
-        data.radialBlur = &radialBlur;
-        data.wavyRadialBlur = &radialBlur;
+        data.radialBlur.strength = 1.0f;
+        data.wavyRadialBlur.strength = 1.0f;
     }
 
     void TearDown() override
@@ -416,7 +414,8 @@ TEST_F(RenderPasses, ARadialBlurShrinksTheCopyAndDrawsFourFansUnlessItsStrengthI
     for (const uint32_t flags : {kMotionBlur, 0x80u}) {
         for (const float strength : {1.0f, 0.0f}) {
             SCOPED_TRACE(strength);
-            radialBlur.strength = strength;
+            data.radialBlur.strength = strength;
+            data.wavyRadialBlur.strength = strength;
             renderer->BeginRender();
             RecordViewport(0, 0, 64, flags);
             RunFrame();

@@ -64,7 +64,7 @@ TEST_F(DeviceViewport, OnlyAPictureInPictureViewportQueuesAnOverlapClear)
 
 TEST_F(DeviceViewport, MotionBlurSettingsComeFromViewportZeroOnly)
 {
-    renderer->GetViewport(0).hdr.further[7] = 0.5f;     // the motion-blur value of viewport 0
+    renderer->GetViewport(0).blurAmount = 0.5f;     // the speed blur of viewport 0
     renderer->DrawViewport(0, 0.0f);
     const Float4 s0 = renderer->GetPacketManager().motionBlurSettings[0];
     EXPECT_EQ(s0.x, 1.0f);

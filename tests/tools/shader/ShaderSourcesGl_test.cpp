@@ -776,6 +776,18 @@ TEST_F(ShaderSourcesOnGl, TheSkyIsTheDaylightScatteredAlongTheAirBlueOverheadAnd
     EXPECT_GT(Channel(top, 8), Channel(top, 16) + 20) << std::hex << top;
     EXPECT_GT(Channel(low, 16) + 30, Channel(low, 0)) << std::hex << low;
 
+    // Under a full cloud cover all around the sky overhead turns grey, as bright as before.
+    SetRegister(17, {1.0f, 1.0f, 1.0f, 1.0f});
+    const uint32_t cloudy = At(Draw(*vertex, *pixel, Quad(false, ~0u)), 32, 0);
+    SetRegister(17, {0.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_LT(std::abs(int(Channel(cloudy, 0)) - int(Channel(cloudy, 16))),
+              std::abs(int(Channel(top, 0)) - int(Channel(top, 16))) / 4)
+        << std::hex << cloudy;
+    const auto luminance = [](uint32_t p) {
+        return 0.299 * Channel(p, 16) + 0.587 * Channel(p, 8) + 0.114 * Channel(p, 0);
+    };
+    EXPECT_NEAR(luminance(cloudy), luminance(top), 3.0);
+
     // Without daylight there is no sky.
     for (int reg = 6; reg <= 16; ++reg)
         SetRegister(reg, {0, 0, 0, 0});
@@ -994,9 +1006,34 @@ TEST_F(PostProcessOnGl, MotionBlurOfOneConstantImageReturnsIt)
     ASSERT_TRUE(pixel);
     auto colour = Texture(0xFF3C7FC8);
     Bind(*pixel, "sRenderTarget", *colour);
-    const float settings0[4] = {0.5f, 6.0f, 0.0f, 0.0f};
-    const float settings1[4] = {0.01f, -0.02f, 0.0f, 0.0f};
+    const float settings0[4] = {1.0f, 0.0f, 6.0f, 0.3f};
+    const float settings1[4] = {0.95f, 0.0f, 0.0f, 0.0f};
     SetConstant(*pixel, "gMotionBlurSettings0", settings0, 1);
     SetConstant(*pixel, "gMotionBlurSettings1", settings1, 1);
-    EXPECT_EQ(DrawCentre(*pixel) & 0xFFFFFFu, 0x3C7FC8u);
+    const std::vector<uint32_t> pixels = Draw(*quadProgram, *pixel, Quad(true, ~0u));
+    for (uint32_t x : {2u, 32u, 60u})
+        EXPECT_EQ(At(pixels, x, 24) & 0xFFFFFFu, 0x3C7FC8u) << x;
+}
+
+TEST_F(PostProcessOnGl, MotionBlurSmearsTowardsTheCentreByItsAmountAndLeavesTheCentre)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx_blur.phl", "ph_motionblur");
+    ASSERT_TRUE(pixel);
+    auto stripes = Columns(16, 0xFF000000, 0xFFFFFFFF);
+    Bind(*pixel, "sRenderTarget", *stripes);
+    const float settings1[4] = {0.95f, 0.0f, 0.0f, 0.0f};
+    SetConstant(*pixel, "gMotionBlurSettings1", settings1, 1);
+    const auto draw = [&](float amount) {
+        const float settings0[4] = {1.0f, 0.0f, 6.0f, amount};
+        SetConstant(*pixel, "gMotionBlurSettings0", settings0, 1);
+        return Draw(*quadProgram, *pixel, Quad(true, ~0u));
+    };
+    const std::vector<uint32_t> still = draw(0.0f);
+    const std::vector<uint32_t> blurred = draw(4.0f);
+    // Near the left edge the samples cross several stripes: a grey between them.
+    int changed = 0;
+    for (uint32_t x = 0; x < 8; ++x)
+        changed += std::abs(int(Channel(At(still, x, 24), 8)) - int(Channel(At(blurred, x, 24), 8))) > 24 ? 1 : 0;
+    EXPECT_GE(changed, 4);
+    EXPECT_NEAR(Channel(At(blurred, 32, 24), 8), Channel(At(still, 32, 24), 8), 2) << "the centre does not move";
 }

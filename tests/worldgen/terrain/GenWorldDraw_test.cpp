@@ -104,7 +104,7 @@ TEST_F(GenWorldDrawTest, AFrameRecordsTheWorldPacketsAndOneDrawRecordPerVisibleI
     QueueItem(WorldLayer::Meshes, 0.0f, 0.0f, 80.0f);       // drawn by its placed objects
     Frame();
 
-    EXPECT_EQ(CountEvents(RenderEvent::Packet, static_cast<int>(PacketType::Ground)), 9);
+    EXPECT_EQ(CountEvents(RenderEvent::Packet, static_cast<int>(PacketType::Ground)), 10);
     EXPECT_EQ(CountEvents(RenderEvent::Packet, static_cast<int>(PacketType::Water)), 1);
     // Grass (state 4), ground (5), water (17), sky (1), in layer order.
     EXPECT_EQ(RecordKinds(), (std::vector<int32_t>{4, 5, 17, 1}));
@@ -197,6 +197,8 @@ TEST_F(GenWorldDrawTest, ALayerWithEntriesButNothingVisibleCountsItsEntriesAndDr
 TEST_F(GenWorldDrawTest, LayersSharePacketsAndTheGrassAndLeavesPacketsCarryTheirFadesAndSway)
 {
     world.SetTimeScale(0.5f);
+    for (int i = 0; i < 4; ++i)
+        world.skyClouds[i].w = 0.1f * static_cast<float>(i + 1);
     gData.totalTime = 10.0f;
     Frame();
     const float afterFirst = world.AnimationTime();
@@ -216,7 +218,7 @@ TEST_F(GenWorldDrawTest, LayersSharePacketsAndTheGrassAndLeavesPacketsCarryTheir
     EXPECT_EQ(packet(WorldLayer::CloseLeaves), packet(WorldLayer::Leaves));
     const WorldLayer own[] = {WorldLayer::Ground, WorldLayer::FarGround, WorldLayer::VeryFarGround,
                               WorldLayer::Rocher, WorldLayer::Grass, WorldLayer::FadeLeaves,
-                              WorldLayer::Bois, WorldLayer::GlobalBois, WorldLayer::Leaves};
+                              WorldLayer::Bois, WorldLayer::GlobalBois, WorldLayer::Leaves, WorldLayer::Sky};
     for (WorldLayer a : own) {
         ASSERT_NE(packet(a), nullptr) << L(a);
         for (WorldLayer b : own) {
@@ -226,8 +228,14 @@ TEST_F(GenWorldDrawTest, LayersSharePacketsAndTheGrassAndLeavesPacketsCarryTheir
         }
     }
     for (WorldLayer none : {WorldLayer::WaterOcean, WorldLayer::WaterPuddle, WorldLayer::FarLeaves,
-                            WorldLayer::FarBushes, WorldLayer::Meshes, WorldLayer::Sky, WorldLayer::SkySun})
+                            WorldLayer::FarBushes, WorldLayer::Meshes, WorldLayer::SkySun})
         EXPECT_EQ(packet(none), nullptr) << L(none);
+    // The sky's packet: the cloud amounts towards -z, +x, -x and +z.
+    const Float4& clouds = packet(WorldLayer::Sky)->reg[0];
+    EXPECT_FLOAT_EQ(clouds.x, 0.1f);
+    EXPECT_FLOAT_EQ(clouds.y, 0.2f);
+    EXPECT_FLOAT_EQ(clouds.z, 0.3f);
+    EXPECT_FLOAT_EQ(clouds.w, 0.4f);
 
     const GroundConstant_Z& grass = *packet(WorldLayer::Grass);
     EXPECT_FLOAT_EQ(grass.reg[0].x, 0.2f);
@@ -355,6 +363,27 @@ TEST_F(GenWorldDrawTest, TimeOfDaySetsTheLightingFlagsAndRunsTheDaylightModel)
     EXPECT_FLOAT_EQ(state.level, expected.level);
     EXPECT_FLOAT_EQ(state.sun.direction.x, expected.sun.direction.x);
     EXPECT_NEAR(SunAngles(world.MainContext().light).zenith, state.sun.zenith, 1e-5f);
+}
+
+TEST_F(GenWorldDrawTest, SkyWindPutsTheSunPointAtTheSunMovedByTheWind)
+{
+    GenLightRecord& record = world.MainContext().light;
+    ApplyTimeOfDay(world, &renderer, 43200.0f, 0.0f);
+    SetSkyWind(record, {0.0f, 0.0f, 0.0f});
+    world.SetupLights(*context);
+    const Vec3f eye(context->cameraPosition.x, context->cameraPosition.y, context->cameraPosition.z);
+    const Vec3f& sun = record.daylight.state.sun.direction;
+    Vec3f toSun = world.MainContext().daylightParameters.sunPoint - eye;
+    EXPECT_NEAR(toSun.Length(), 10000.0f, 1.0f) << "the sun point stands at the sky's reach, not on the eye";
+    toSun.SetLength(1.0f);
+    EXPECT_NEAR(toSun.x, sun.x, 1e-5f);
+    EXPECT_NEAR(toSun.y, sun.y, 1e-5f);
+
+    SetSkyWind(record, {30.0f, 0.0f, -20.0f});
+    world.SetupLights(*context);
+    const Vec3f moved = world.MainContext().daylightParameters.sunPoint - eye;
+    EXPECT_NEAR(moved.x, sun.x * 10000.0f + 30.0f, 0.01f);
+    EXPECT_NEAR(moved.z, sun.z * 10000.0f - 20.0f, 0.01f);
 }
 
 TEST_F(GenWorldDrawTest, WeatherWritesTheFogParametersFromTheLowestGround)
