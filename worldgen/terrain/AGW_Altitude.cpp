@@ -65,8 +65,10 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     // The mask and the sand value are read beside the base: three patch evaluations, each a chain
     // of dependent steps and none waiting for another, which the processor overlaps.
     const float mask = SampleTerrainMask(p, context.Parameters());
-    GroundQuery duneRecord;
-    context.Dunes().SandValue(p, duneRecord);
+    // One record serves the dune term and the form stage, as in the query: clearing a second one
+    // costs more than the terms it would keep apart, which are all of this point.
+    GroundQuery record;
+    context.Dunes().SandValue(p, record);
     const SlopeGains gains = GainsForSlope(normal.y);
     float detailA = 0.0f;
     float detailB = 0.0f;
@@ -76,11 +78,10 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     float share = 0.0f;
     h = h + context.Rocks().Term(p, normal, share);
     float surface = 0.0f;
-    const float dune = context.Dunes().Term(p, h, base, surface, duneRecord);
+    const float dune = context.Dunes().Term(p, h, base, surface, record);
     h = (dune + h) * (1.0f - mask) + mask * base;
     if ((mode & kModeBare) == kModeBare)
         return h;
-    GroundQuery record;
     return FormStage({p.x, h, p.z}, base, normal, mask, mode, record);
 }
 

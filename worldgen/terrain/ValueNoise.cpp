@@ -268,8 +268,6 @@ ValueNoise::PathWalk ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) cons
     walk.h = 1 << (depth - 1);
     walk.cx = j & ~((1 << depth) - 1);
     walk.cz = k & ~((1 << depth) - 1);
-    for (int i = 0; i < 4; ++i)
-        walk.c[i] = octaveRecords[r].corners[i];
     return walk;
 }
 
@@ -277,12 +275,13 @@ bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
 {
     // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
     // Only the first level, shared with the kept path, may hold a centre or midpoint already; each
-    // record gets what it lacked, for the queries that share its path. The corners pass from level
-    // to level in walk.c, written and read a float at a time.
+    // record gets what it lacked, for the queries that share its path. The corners pass from record
+    // to record, each written and read a float at a time: a load of all four at once right after
+    // such stores would wait for them to reach the cache.
     const int32_t h = walk.h;
-    float (&c)[4] = walk.c;
     OctaveRecord& record = octaveRecords[walk.index];
     OctaveRecord& next = octaveRecords[walk.index + 1];
+    const float (&c)[4] = record.corners;
     const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
     const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
     // The hash terms of the level's middle lines and of the x and z edges the quadrant touches.
@@ -319,11 +318,10 @@ bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
     // The quadrant keeps the cell's corner on its side; the centre lies across from it, and each
     // midpoint at the other end of its edge.
     const uint32_t own = (upperZ * 3) ^ upperX;
-    c[own ^ 1] = zSide;
-    c[3 - own] = xSide;
-    c[own ^ 2] = centre;
-    for (int i = 0; i < 4; ++i)
-        next.corners[i] = c[i];
+    next.corners[own] = c[own];
+    next.corners[own ^ 1] = zSide;
+    next.corners[3 - own] = xSide;
+    next.corners[own ^ 2] = centre;
     next.flags = 0;
     ++walk.index;
     if (walk.index == level)

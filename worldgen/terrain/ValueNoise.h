@@ -140,14 +140,13 @@ private:
         int32_t start = 0;
     };
 
-    /// A refinement under way: the record it refines next, that level's half cell h and corner
-    /// (cx, cz) in fine cells, and the corners passed down from the level above.
+    /// A refinement under way: the record it refines next (whose corners the level above passed
+    /// down), that level's half cell h and corner (cx, cz) in fine cells.
     struct PathWalk {
         int32_t index = 0;
         int32_t h = 0;
         int32_t cx = 0;
         int32_t cz = 0;
-        float c[4] = {};
     };
 
     /// SelectCell up to the refinement: the entry when the cell is cached or held (or the
