@@ -274,6 +274,14 @@ private:
                        LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
+    /// Nodes a search opens before the node arrays take room for the largest search at once: the
+    /// small searches of most roads keep small arrays.
+    static constexpr size_t kNodesBeforeFullRoom = size_t{1} << 16;
+    /// An expansion opens at most one node per step; the search stops at kMaxSearchNodes only
+    /// after the expansion that reached it.
+    static constexpr size_t kMostNodesPerExpansion = 8;
+    /// Reserves the node arrays for kMaxSearchNodes (and one expansion beyond).
+    void MakeFullSearchRoom();
     /// The sample of node id, which lies on cell (x, z).
     RoadSample NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const;
     void PushOpen(double f, int32_t node);

@@ -77,6 +77,8 @@ int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
 int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
 {
     const auto created = static_cast<int32_t>(nodes.size());
+    if (nodes.size() == nodes.capacity() && nodes.size() >= kNodesBeforeFullRoom)
+        MakeFullSearchRoom();
     // Made in place: a node put together on the side and copied in would be read whole just after
     // its fields were written one by one, and wait for those writes to land.
     Node& node = nodes.emplace_back();
@@ -87,6 +89,14 @@ int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
     listedKeys.push_back(kNotListed);
     nodeIndex.Set(x, z, created);
     return created;
+}
+
+void BuilderRoads::MakeFullSearchRoom()
+{
+    // Doubling would copy the nodes written so far and touch twice the memory of the largest
+    // search; room for the most a search may open is only address space until it is written.
+    nodes.reserve(static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
+    listedKeys.reserve(static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
 }
 
 RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const
