@@ -41,7 +41,7 @@ void BenchSample(void*, float x, float z, RoadSample& out)
 }
 
 // What the road text of "worldtool generate" holds, every type and point bit, hashed (FNV-1a): a
-// faster network must leave it as it is.
+// faster network must leave it as it is (.ci/run checks the digest this benchmark labels).
 uint64_t RoadTextDigest(const StockRoads& store)
 {
     uint64_t hash = 0xCBF29CE484222325ull;
