@@ -1293,9 +1293,7 @@ PlayerDriving ReadPlayerDriving(const std::string& log)
 // window, drives player 0's vehicle away from its start down the road towards the race's first
 // checkpoint, and Alt+F4 closes the window: the game ends normally. Like the race level's other
 // tests it needs the optimised tree's race level, and it skips without Xvfb or xdotool.
-// Held back until the generated terrain collides in the running game: the vehicle falls through the
-// race level's ground today, so the keys cannot move it along the road.
-TEST(WindowedPlayTest, DISABLED_KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
+TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
 {
     if (!RaceLevelBuilt())
         GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
