@@ -229,8 +229,10 @@ TEST_F(WheelEmitterTest, TheSampleParametersKeepThePlayersDustCloudAroundTheWhee
 {
     // The player's dust rides along with its wheel for its whole life, right before the camera. With
     // the sample parameter script, two seconds at 25 units a second on bare ground leave a few dozen
-    // puffs at most around one wheel, none wider than a unit: a thousand of them, nearly two units
-    // wide, once buried the vehicle and the road and cost the software renderer most of its frame.
+    // puffs at most around one wheel, none wider than a unit nor trailing more than two and a half
+    // units behind it, short of the camera: a thousand of them, nearly two units wide and drifting
+    // back past the camera, once buried the vehicle and the road and cost the software renderer
+    // most of its frame.
     std::ifstream script(std::string(RIDGE_SAMPLE_DATA) + "/PARAM/PP001.TSC");
     ASSERT_TRUE(script);
     for (std::string line; std::getline(script, line);) {
@@ -254,8 +256,10 @@ TEST_F(WheelEmitterTest, TheSampleParametersKeepThePlayersDustCloudAroundTheWhee
         manager.Update(kStep);
         ASSERT_EQ(wheel->dust->paused, 0) << frame;
         most = std::max(most, wheel->dust->Particles().size());
-        for (const SpecialEffectsParticle_G& puff : wheel->dust->Particles())
+        for (const SpecialEffectsParticle_G& puff : wheel->dust->Particles()) {
             ASSERT_LE(puff.size, 1.0f) << frame;
+            ASSERT_LE(wheel->position.z - puff.position.z, 2.5f) << frame;
+        }
     }
     EXPECT_GE(most, 5u) << "the wheel raises dust";
     EXPECT_LE(most, 40u);
