@@ -3255,11 +3255,15 @@ TEST_F(SampleLevelRunTest, TheDrivenBuggyRaisesDustAroundItAndLeavesTracksBehind
                 n += test(PixelOfShot(before, kWidth, x, y), PixelOfShot(after, kWidth, x, y)) ? 1 : 0;
         return n;
     };
-    // The pale sandy dust around the buggy, 35 units along its way, in the upper left of the view.
+    // The pale sandy dust around the buggy, 35 units along its way, in the upper left of the view: a
+    // light cloud of faint puffs, which makes the ground behind it paler (its channels' sum up by more
+    // than 60) and sandy (red above blue, blue above 90: neither the yellow body nor the blue rider).
     const auto sandy = [](const ShotPixel& p) {
         return p.red > 180 && p.green > 150 && p.blue > 110 && p.red > p.blue + 30;
     };
-    const auto dust = [&sandy](const ShotPixel&, const ShotPixel& p) { return sandy(p); };
+    const auto dust = [](const ShotPixel& a, const ShotPixel& b) {
+        return b.red + b.green + b.blue > a.red + a.green + a.blue + 60 && b.blue > 90 && b.red > b.blue + 15;
+    };
     EXPECT_GE(count(100, 40, 420, 260, dust), 3000) << "dust pixels around the buggy";
     // Its tracks across the ground in the lower half of the view, which the buggy has left: from the
     // level's ground, where it started, up onto the generated world's pink ground beyond the flat
