@@ -53,6 +53,9 @@ public:
         uint32_t spare = 0;
     };
 
+    /// Made ready for use at once: a cache without its storage would answer every lookup with
+    /// nothing, and everything that collides through it would fall through the ground.
+    ColTriangleCache_Z() { Reset(); }
     virtual ~ColTriangleCache_Z() = default;
 
     /// The slot of a cell: bits 6 to 11 of z (as unsigned) stir the row into the 8192 slots.

@@ -284,6 +284,19 @@ void AppendCreatureAgents(std::string& text)
                      creature->IsPlayer() ? " player" : "");
 }
 
+// The generated terrain's height under a vehicle and the depth of the water standing on the terrain
+// there, when the vehicle's world has a generated one.
+void AppendVehicleGround(std::string& text, const MVehicle_G& vehicle)
+{
+    auto* terrain = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(vehicle.GetVehicleWorld()));
+    if (terrain == nullptr || terrain->Kind() != 1)
+        return;
+    const float height = terrain->GetAltitude(vehicle.position);
+    const float water = terrain->WaterDepthAt(Vec3f(vehicle.position.x, height, vehicle.position.z));
+    AppendFormat(text, "  player vehicle terrain %.3f water %.3f\n", static_cast<double>(height),
+                 static_cast<double>(water));
+}
+
 // Every player of the player list: class, category code, name text, vehicle choice, requested
 // creature state, input context row, view slot, vehicle handle, input block count and control
 // record (throttle, brake, steering), then where its vehicle stands.
@@ -308,9 +321,11 @@ void AppendPlayers(std::string& text)
                      record != nullptr ? static_cast<double>(record->slots[ControlRecord::kBrake].value) : 0.0,
                      record != nullptr ? static_cast<double>(record->directionA.x) : 0.0,
                      accel != nullptr ? static_cast<double>(accel->value) : 0.0);
-        if (const auto* riding = dynamic_cast<const MVehicle_G*>(player->vehicle.Get()))
+        if (const auto* riding = dynamic_cast<const MVehicle_G*>(player->vehicle.Get())) {
             AppendFormat(text, "  player vehicle at %.3f %.3f %.3f\n", static_cast<double>(riding->position.x),
                          static_cast<double>(riding->position.y), static_cast<double>(riding->position.z));
+            AppendVehicleGround(text, *riding);
+        }
     }
     // The career odometer that the players drive on: kilometres and metres, free ride then mission.
     if (const ScriptManager_G* module = gData.scriptManager) {

@@ -208,11 +208,7 @@ int Params(const std::vector<std::string>& args, std::string& out, std::string& 
 /// holds a generated world.
 class DriveWorldSlots {
 public:
-    DriveWorldSlots() : previous(gData.colTriangleCache)
-    {
-        cache.Reset();
-        gData.colTriangleCache = &cache;
-    }
+    DriveWorldSlots() : previous(gData.colTriangleCache) { gData.colTriangleCache = &cache; }
     ~DriveWorldSlots() { gData.colTriangleCache = previous; }
     DriveWorldSlots(const DriveWorldSlots&) = delete;
     DriveWorldSlots& operator=(const DriveWorldSlots&) = delete;

@@ -21,11 +21,7 @@ constexpr float kContactsLargestRadius = 1024.0f;
 // tests the terrain.
 class ContactsTriangleCache {
 public:
-    ContactsTriangleCache() : previous(gData.colTriangleCache)
-    {
-        cache.Reset();
-        gData.colTriangleCache = &cache;
-    }
+    ContactsTriangleCache() : previous(gData.colTriangleCache) { gData.colTriangleCache = &cache; }
     ~ContactsTriangleCache() { gData.colTriangleCache = previous; }
     ContactsTriangleCache(const ContactsTriangleCache&) = delete;
     ContactsTriangleCache& operator=(const ContactsTriangleCache&) = delete;

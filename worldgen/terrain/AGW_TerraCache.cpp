@@ -1,7 +1,9 @@
 #include "worldgen/terrain/AGW_TerraCache.h"
 
+#include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Thread_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <atomic>
@@ -133,7 +135,13 @@ uint16_t QueueCreateIfMirrored(GenWorldContext& context, const cA_BaseSurface& s
 
 void ApplyMirrorRequests(GenWorldContext& mainContext, AGW_TerraCache& queue)
 {
-    // Heights read before a road or a flat reached the main context would stay without it.
-    if (queue.ApplyAll(MirrorTarget{&mainContext}) > 0 && mainContext.Altitude().IsSetUp())
+    // Heights read before a road or a flat reached the main context would stay without it, and so
+    // would the terrain cells that the collision built from them: a vehicle put down before the
+    // world's flats arrived would go on resting on the ground as it was.
+    if (queue.ApplyAll(MirrorTarget{&mainContext}) == 0)
+        return;
+    if (mainContext.Altitude().IsSetUp())
         mainContext.Altitude().SetupLatticeTables();
+    if (gData.colTriangleCache != nullptr)
+        gData.colTriangleCache->Reset();
 }

@@ -92,5 +92,6 @@ uint16_t QueueCreateIfMirrored(GenWorldContext& context, const cA_BaseSurface& s
                                const cA_BaseSurface& prototype);
 
 /// Applies a thread context's mirror queue to the main context (main thread). Surfaces that came
-/// or went change the ground: the main context's cached heights and normals are dropped then.
+/// or went change the ground: the main context's cached heights and normals are dropped then, and
+/// the triangle cache is emptied, its terrain cells having been built from those heights.
 void ApplyMirrorRequests(GenWorldContext& mainContext, AGW_TerraCache& queue);

@@ -1,5 +1,6 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
@@ -446,6 +447,10 @@ void GenWorldTerrain_Z::Stop()
     if (roadNetwork.Get() == nullptr)
         ClearRoadStores();
     BlockerBoxes::Instance().Clear();
+    // The terrain's cells in the triangle cache hold this world's heights: the next world of the
+    // same cell keys (a level played after this one) must build its own.
+    if (gData.colTriangleCache != nullptr)
+        gData.colTriangleCache->Reset();
     mainContext->ResetAll();
     threadContext->ResetAll();
     DecorPreloads::Instance().Release();

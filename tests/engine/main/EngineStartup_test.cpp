@@ -4,6 +4,7 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/play/SoundSceneSide.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
@@ -30,6 +31,7 @@ std::vector<std::pair<const char*, const void*>> StartupSlots()
         {"gameManager", gData.gameManager},         {"animationManager", gData.animationManager},
         {"igaManager", gData.igaManager},           {"xramManager", gData.xramManager},
         {"systemDatas", gData.systemDatas},         {"particlesManager", gData.particlesManager},
+        {"colTriangleCache", gData.colTriangleCache},
     };
 }
 
@@ -97,6 +99,8 @@ TEST_F(EngineStartup, WithArgIEverySlotGetsTheGenericManagerAndShutdownNullsThem
         << "sounds reach the scene";
     EXPECT_NE(gData.console->FindCommand("eXit"), nullptr);
     EXPECT_GE(gData.classManager->FindClassIndex(NameKeyOf("ConsoleInterp_Z")), 0);
+    // The triangle cache takes cells at once: the generated terrain and the meshes collide through it.
+    EXPECT_NE(gData.colTriangleCache->Insert(2, 0, 0, 0), nullptr);
 
     CloseEngine();
     for (const auto& [name, slot] : StartupSlots())

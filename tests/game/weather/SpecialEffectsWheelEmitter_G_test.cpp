@@ -10,6 +10,9 @@
 #include "tests/game/weather/WeatherFixtures.h"
 #include "tests/support/MathsExpect.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -220,6 +223,46 @@ TEST_F(WheelEmitterTest, ThePlayersWheelKeepsItsParticlesCarriedOnLayerEleven)
     }
     EXPECT_GT(wheel->dust->ParticleCount(), 0);
     EXPECT_EQ(manager.handedOverCount, 0);
+}
+
+TEST_F(WheelEmitterTest, TheSampleParametersKeepThePlayersDustCloudAroundTheWheelsLight)
+{
+    // The player's dust rides along with its wheel for its whole life, right before the camera. With
+    // the sample parameter script, two seconds at 25 units a second on bare ground leave a few dozen
+    // puffs at most around one wheel, none wider than a unit nor trailing more than two and a half
+    // units behind it, short of the camera: a thousand of them, nearly two units wide and drifting
+    // back past the camera, once buried the vehicle and the road and cost the software renderer
+    // most of its frame.
+    std::ifstream script(std::string(RIDGE_SAMPLE_DATA) + "/PARAM/PP001.TSC");
+    ASSERT_TRUE(script);
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(line);
+        std::string command;
+        int32_t index = 0;
+        float value = 0.0f;
+        if (words >> command >> index >> value && command == "PutParameter")
+            parameters.values[index] = value;
+    }
+    auto* wheel = MakeWheel<SpecialEffectsPlayerWheelEmitter_G>();
+    OnSurface(*wheel, -1);
+    constexpr float kSpeed = 25.0f;
+    constexpr float kStep = 1.0f / 30.0f;
+    wheel->SetVelocity(Vec3f(0.0f, 0.0f, kSpeed));
+    wheel->wheelSpin = kSpeed / 0.4f;
+    size_t most = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        wheel->SetPosition(Vec3f(0.0f, 0.0f, kSpeed * kStep * static_cast<float>(frame)));
+        wheel->UpdateWheelEffects();
+        manager.Update(kStep);
+        ASSERT_EQ(wheel->dust->paused, 0) << frame;
+        most = std::max(most, wheel->dust->Particles().size());
+        for (const SpecialEffectsParticle_G& puff : wheel->dust->Particles()) {
+            ASSERT_LE(puff.size, 1.0f) << frame;
+            ASSERT_LE(wheel->position.z - puff.position.z, 2.5f) << frame;
+        }
+    }
+    EXPECT_GE(most, 5u) << "the wheel raises dust";
+    EXPECT_LE(most, 40u);
 }
 
 TEST_F(WheelEmitterTest, StopEndsTheWheelAndReleasesItsSubEmitters)

@@ -104,9 +104,10 @@ protected:
     ChildProcess game;
 };
 
-// A point of the race level a few units above a road of its network (data/GENWORLD/RaceRoads.txt)
-// whose cells hold road circuits: the player's vehicle lands on the road there.
-constexpr const char* kRaceLevelRoadPoint = "59282 1250 59956";
+// A point of the race level a unit and a half above a road of its network (data/GENWORLD/RaceRoads.txt)
+// whose cells hold road circuits: the player's vehicle lands on the road there and has settled on its
+// wheels within the run's 30 frames.
+constexpr const char* kRaceLevelRoadPoint = "59282 1246 59956";
 
 // The race level's big file (data/WORLD/RACE.DPC) comes from the optimised tree only.
 bool RaceLevelBuilt()
@@ -512,7 +513,11 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The player's own buggy is the first of the vehicle list: the spawned ones follow it.
     // The game camera is held (mode 9) while the level's camera watches the spawn point and the
     // decor; it follows the player again once the player rides the second buggy.
-    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera: the
+    // generated ground under the level's takes the world's flats from the thread's first pass, and
+    // the vehicles must not come down on the ground as it was before them on a loaded machine.
+    RunBeforeExit("WriteGameLog paused.txt\nWriteDecorLog startdecor.txt\n"
+                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
                   "VehicleTrace 1 ../slalom.csv\nVehicleScript 1 VehicleSlalom.txt\nCameraCommand 0 9\nUnPause\n"
                   "SouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\nWriteRenderLog meshes.txt\n"
@@ -816,7 +821,10 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     // bush collects the barrel under it: 400 Yurn once, the stacked one with it, a message of kind
     // 12 for 5 s and the save (the console's trace shows the line run); the 100 barrel stays.
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // props come down on the generated ground with the world's flats, under the level's, however far
+    // the thread has come on a loaded machine.
+    std::string frames = "WriteDecorLog propdecor.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     frames += "TraceConsole lines.txt\nDriveItemAsPlayer ITEM_BUSH_NODE 0 -2 0\n";
@@ -866,7 +874,10 @@ TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirC
     // units left of the ramp, whose patch hands the physics world its triangles: they hold it half
     // its height above the surface (0.12 above the ground), asleep.
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // props come down on the generated ground with the world's flats, under the level's, however far
+    // the thread has come on a loaded machine.
+    std::string frames = "WriteDecorLog decor.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe RampFrames.tsc\n");
@@ -909,7 +920,10 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     constexpr double kSandboxHeights[] = {0.933284, 0.874406, 0.771963, 0.625958, 0.436406,
                                           0.203321, -0.073282, -0.393388, -0.756984, -1.117726};
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // props come down on the generated ground with the world's flats, under the level's, however far
+    // the thread has come on a loaded machine.
+    std::string frames = "WriteDecorLog decor.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 16; ++frame)
         frames += "WriteGameLog drop" + std::to_string(frame) + ".txt\n";
     for (int frame = 0; frame < 40; ++frame)
@@ -1139,6 +1153,28 @@ TEST_F(RaceLevelRunTest, TrafficDrivesTheRoadsAroundThePlayerAndARaceSwitchesItO
     EXPECT_EQ(ReadTrafficLog(Output("quit.txt")).switchValue, 1) << "quitting the race switches it on";
 }
 
+TEST_F(RaceLevelRunTest, ThePlayersVehicleStandsOnTheGeneratedTerrain)
+{
+    // On the road where the player was put, on the race's start grid and where the race left it, the
+    // body rides on its wheels just above the terrain: neither fallen through it nor held up above it.
+    for (const char* name : {"traffic.txt", "race.txt", "quit.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string log = Output(name);
+        const size_t line = log.find("  player vehicle at ");
+        ASSERT_NE(line, std::string::npos) << log;
+        Vec3f vehicle;
+        float terrain = 0.0f;
+        float water = -1.0f;
+        ASSERT_EQ(std::sscanf(log.c_str() + line, "  player vehicle at %f %f %f\n  player vehicle terrain %f water %f",
+                              &vehicle.x, &vehicle.y, &vehicle.z, &terrain, &water),
+                  5)
+            << log.substr(line, 200);
+        EXPECT_GT(vehicle.y - terrain, 0.3f);
+        EXPECT_LT(vehicle.y - terrain, 1.2f);
+        EXPECT_EQ(water, 0.0f) << "dry ground";
+    }
+}
+
 TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDoneThenTheGameExits)
 {
     // The trace's last block ranks the player and the race's eight AI drivers once the race has
@@ -1257,9 +1293,7 @@ PlayerDriving ReadPlayerDriving(const std::string& log)
 // window, drives player 0's vehicle away from its start down the road towards the race's first
 // checkpoint, and Alt+F4 closes the window: the game ends normally. Like the race level's other
 // tests it needs the optimised tree's race level, and it skips without Xvfb or xdotool.
-// Held back until the generated terrain collides in the running game: the vehicle falls through the
-// race level's ground today, so the keys cannot move it along the road.
-TEST(WindowedPlayTest, DISABLED_KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
+TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
 {
     if (!RaceLevelBuilt())
         GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
@@ -1496,15 +1530,21 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
     const std::string first = TempFolder::Read(folder / "home/.local/share/ridgerun/first.txt");
     // No racer has put a cursor on a path chain yet: the world's path-block manager lists none.
     EXPECT_NE(first.find("path chains 0\ngps requests 1 "), std::string::npos) << first;
-    EXPECT_NE(first.find("gps requests 1 searches 1 anchors 1 player 60.00 0.00\n"
-                         "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n"),
-              std::string::npos)
-        << first;
+    // The player stands where it was put, give or take the hundredth its vehicle slides on landing.
+    const auto expectRequest = [](const std::string& log, const char* anchors, float x, float z, const char* request) {
+        const size_t line = log.find(std::string("gps requests 1 searches 1 anchors ") + anchors + " player ");
+        ASSERT_NE(line, std::string::npos) << log;
+        float px = 0.0f;
+        float pz = 0.0f;
+        ASSERT_EQ(std::sscanf(log.c_str() + line, "gps requests 1 searches 1 anchors %*d player %f %f", &px, &pz), 2);
+        EXPECT_NEAR(px, x, 0.05f);
+        EXPECT_NEAR(pz, z, 0.05f);
+        const size_t next = log.find('\n', line);
+        EXPECT_EQ(log.compare(next + 1, std::strlen(request), request), 0) << log.substr(line, 200);
+    };
+    expectRequest(first, "1", 60.0f, 0.0f, "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n");
     const std::string second = TempFolder::Read(folder / "home/.local/share/ridgerun/second.txt");
-    EXPECT_NE(second.find("gps requests 1 searches 1 anchors 2 player 150.00 18.00\n"
-                          "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 1\n"),
-              std::string::npos)
-        << second;
+    expectRequest(second, "2", 150.0f, 18.0f, "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 1\n");
     const std::string output = folder / "home/.local/share/ridgerun/";
     ExpectSameRaceCommands(TempFolder::Read(output + "locked.tsc"), TempFolder::Read(TestDataPath("gps/locked.tsc")));
     EXPECT_EQ(TempFolder::Read(output + "generated_race.csv"), TempFolder::Read(TestDataPath("gps/generated_race.csv")));
@@ -1789,7 +1829,10 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     crateLines += "PlayerGotoCoord 226.55 -1 199\nWaitFrames 10\nVehiclePush 1 -5 0 0\nWaitFrames 8\nWriteGameLog box.txt\n"
                   "SaveGameData\nWaitFrames 3\nREsetGame 1\nWaitFrames 3\nWriteGameLog reset.txt\n"
                   "RestartFromBufferSave\nWaitFrames 3\nWriteGameLog restored.txt\n";
-    game.inputText = "CameraCommand 0 9\nUnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\n"
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // buggies come down on the generated ground with the world's flats, under the level's, however
+    // far the thread has come on a loaded machine.
+    game.inputText = "WriteDecorLog decor.txt\nCameraCommand 0 9\nUnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\n"
                      "UpdateINPUTS\n"
                      "WaitFrames 60\nWriteGameLog driving.txt\nPushKey 82 0\nUpdateINPUTS\nWaitFrames 2\n"
                      "WriteGameLog released.txt\nActiveTeleport\nGotoDummyTeleport 2\nWaitFrames 2\n"
@@ -2234,12 +2277,13 @@ TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGras
     EXPECT_EQ(grassOfCell("156 156"), "grass primitives 1");
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    // The capture after play: within 40 units of the level camera the sample world's flat holds the
-    // generated ground at the eye, just over the water level, and grows no grass there, so the
-    // level's ground shows as the level draws it. Through the blended box on the left: the sky, below
-    // it the band of grass tufts standing at the horizon beyond the flat (dark, far less blue than the
-    // sky), and below that the textured landscape (its detail textures tinted by the ground colour:
-    // brighter than the grass and redder than blue), none of them the frame's clear colour.
+    // The capture after play: within 30 units of the level camera the sample world's flat holds the
+    // generated ground just under the level's ground, and back up to the eye by 40 units, and grows
+    // no grass there, so the level's ground shows as the level draws it. Through the blended box on
+    // the left: the sky, below it the band of grass tufts standing at the horizon beyond the flat
+    // (dark, far less blue than the sky), and below that the textured landscape (its detail textures
+    // tinted by the ground colour: brighter than the grass and redder than blue), none of them the
+    // frame's clear colour.
     const std::string shot = SharedOutput("ground.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
@@ -2288,6 +2332,8 @@ TEST_F(SampleLevelRunTest, FromTheStartPointTheLakeLiesBeyondTheTexturedLandscap
     // Below the horizon (row 272): the lake, a band around row 297 in the middle, lit as water
     // turning to the sky; the textured landscape before it, redder than blue; the grass tufts along
     // the bottom rows, greener and less blue than the landscape. None is the frame's clear colour.
+    // The level's pale ground around the level camera, in view beyond the landscape, lowers the
+    // picture's exposure: the grass's blue is compared as its share of the patch's brightness.
     const std::string shot = SharedOutput("start.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
@@ -2314,7 +2360,8 @@ TEST_F(SampleLevelRunTest, FromTheStartPointTheLakeLiesBeyondTheTexturedLandscap
     EXPECT_GT(sum(water), sum(land) + 150) << "water " << text(water) << ", landscape " << text(land);
     EXPECT_GT(land.red, land.blue + 15) << "landscape " << text(land);
     EXPECT_GT(grass.green - grass.red, land.green - land.red + 6) << "grass " << text(grass) << ", landscape " << text(land);
-    EXPECT_LT(grass.blue + 4, land.blue) << "grass " << text(grass) << ", landscape " << text(land);
+    EXPECT_LT(grass.blue * sum(land) + sum(grass) * sum(land) / 100, land.blue * sum(grass))
+        << "grass " << text(grass) << ", landscape " << text(land);
 }
 
 TEST_F(SampleLevelRunTest, TheForestLayerGrowsTreesAroundTheLevelCameraAndTheOakLeftOfTheCrateShowsItsLeaves)
@@ -2528,13 +2575,14 @@ TEST_F(SampleLevelRunTest, TheLiquidCaptureShowsTheJetsRibbonsBetweenItsNozzleAn
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The ribbons, in the effects' water trail material, cross the middle of the picture from the
     // nozzle on the left towards the plate on the right, just above the horizon: pale and grey
-    // against the blue sky and the dark ground, which have no such pixels; the snow of the run's
-    // end is gone, and its flakes were small.
+    // against the blue sky and the level's ground, which have no such pixels; the snow of the run's
+    // end is gone, and its flakes were small. The level's bright ground below the horizon lowers the
+    // picture's exposure, so the ribbons show a middle grey.
     int grey = 0;
     for (int y = 200; y < 320; ++y)
         for (int x = 240; x < 620; ++x) {
             const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
-            grey += p.red > 150 && std::abs(p.red - p.blue) <= 8 && std::abs(p.red - p.green) <= 8 ? 1 : 0;
+            grey += p.red > 120 && std::abs(p.red - p.blue) <= 8 && std::abs(p.red - p.green) <= 8 ? 1 : 0;
         }
     EXPECT_GT(grey, 2000);
 }
@@ -3136,7 +3184,11 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
                           &spawnY),
               1)
         << spawned;
-    EXPECT_LT(y, spawnY - 0.5f) << "the buggy fell onto its wheels";
+    // The set-up puts it on the ground under it, the generated ground that the flat around the
+    // camera holds just under the level's: it comes down onto its wheels on the level's ground, 1.5
+    // below the camera's eye.
+    EXPECT_LT(y, spawnY - 0.04f) << "the buggy came down onto its wheels";
+    EXPECT_NEAR(y, -0.84f, 0.05f) << "resting on the level's ground";
     EXPECT_NE(spawned.find("shown 0.0000"), std::string::npos);
     const std::string dump = TempFolder::Read(output + "vehicles.txt");
     for (const char* line : {"    body width 1.600 length 3.400 radius 1.879 axle track 1.600 wheel base 2.600\n",
@@ -3203,18 +3255,29 @@ TEST_F(SampleLevelRunTest, TheDrivenBuggyRaisesDustAroundItAndLeavesTracksBehind
                 n += test(PixelOfShot(before, kWidth, x, y), PixelOfShot(after, kWidth, x, y)) ? 1 : 0;
         return n;
     };
-    // The pale sandy dust around the buggy, 35 units along its way, in the upper left of the view.
-    const auto dust = [](const ShotPixel&, const ShotPixel& p) {
+    // The pale sandy dust around the buggy, 35 units along its way, in the upper left of the view: a
+    // light cloud of faint puffs, which makes the ground behind it paler (its channels' sum up by more
+    // than 60) and sandy (red above blue, blue above 90: neither the yellow body nor the blue rider).
+    const auto sandy = [](const ShotPixel& p) {
         return p.red > 180 && p.green > 150 && p.blue > 110 && p.red > p.blue + 30;
     };
+    const auto dust = [](const ShotPixel& a, const ShotPixel& b) {
+        return b.red + b.green + b.blue > a.red + a.green + a.blue + 60 && b.blue > 90 && b.red > b.blue + 15;
+    };
     EXPECT_GE(count(100, 40, 420, 260, dust), 3000) << "dust pixels around the buggy";
-    // Its tracks across the pink ground in the lower half of the view, which the buggy has left: the
-    // strips take the ground's olive colour, greener than the ground they lie on.
+    // Its tracks across the ground in the lower half of the view, which the buggy has left: from the
+    // level's ground, where it started, up onto the generated world's pink ground beyond the flat
+    // around the level camera; the strips take the ground's olive colour, greener than the ground
+    // they lie on. The level's ground is as pale and sandy as the dust: no pixel of the darker
+    // ground turned to dust (the wind's streaks, which come and go, pass over the level's ground).
     const auto tinted = [](const ShotPixel& a, const ShotPixel& b) {
         return (b.green - b.red) - (a.green - a.red) > 12;
     };
     EXPECT_GE(count(0, 300, 799, 599, tinted), 5000) << "pixels of the ground that the tracks tint";
-    EXPECT_EQ(count(0, 300, 799, 599, dust), 0) << "no dust is left behind on the ground";
+    const auto dusted = [&sandy](const ShotPixel& a, const ShotPixel& b) {
+        return sandy(b) && a.red + a.green + a.blue < 450;
+    };
+    EXPECT_EQ(count(0, 300, 799, 599, dusted), 0) << "no dust is left behind on the ground";
 }
 
 TEST_F(SampleLevelRunTest, TheEventVolumeAtTheStartCarriesAWeatherEventAlongItsPath)

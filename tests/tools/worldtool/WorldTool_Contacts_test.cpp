@@ -53,7 +53,7 @@ TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlatsAndBumpsInsideItsKi
 {
     const ChildProcess map = Run({"heightmap", "world.txt", "-200", "-100", "200", "100", "4", "map.pgm"});
     ASSERT_EQ(map.exitCode, 0) << map.err;
-    const size_t forms = map.out.find("forms: 4 flats, ");
+    const size_t forms = map.out.find("forms: 5 flats, ");
     ASSERT_NE(forms, std::string::npos) << map.out;
     EXPECT_GT(std::stoi(map.out.substr(forms + 16)), 0) << map.out;
     // Without its kind-3 flat the world grows no bumps: kinds 1 and 2 never do.
@@ -61,7 +61,7 @@ TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlatsAndBumpsInsideItsKi
     plain.replace(plain.find("-60 50 45 3"), 11, "-60 50 45 1");
     folder.Write("plain.txt", plain);
     const ChildProcess flat = Run({"heightmap", "plain.txt", "-200", "-100", "200", "100", "4", "plain.pgm"});
-    EXPECT_NE(flat.out.find("forms: 4 flats, 0 bumps"), std::string::npos) << flat.out;
+    EXPECT_NE(flat.out.find("forms: 5 flats, 0 bumps"), std::string::npos) << flat.out;
     // Beside the sample road network's level roads the flat form places flats of its own.
     folder.Write("roads.txt", "road 11\n0 0  50 0  100 0\nroad 11\n100 0  150 20  200 0\nroad 6\n100 0  100 60  100 120\n"
                               "road 5\n300 0  400 0\nroad 5\n400 0  400 100\nroad 5\n400 100  300 100\n");

@@ -2,6 +2,10 @@
 
 #include "worldgen/terrain/AGW_TerraCache.h"
 
+#include "engine/kernel/Globals.h"
+#include "engine/physics/ColTriangleCache_Z.h"
+#include "tests/support/ScopedSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,6 +71,19 @@ TEST_F(MirrorQueueTest, CreationsAndRemovalsReachTheMainContextOldestFirst)
     EXPECT_EQ(mainForm.SurfaceCount(), 0u);
     EXPECT_EQ(mainForm.CellGrid().NodesInUse(), 0u);
     EXPECT_EQ(queue.HandleCount(), 0u);
+}
+
+TEST_F(MirrorQueueTest, SurfacesReachingTheMainContextEmptyTheTriangleCacheAndAnEmptyQueueKeepsIt)
+{
+    // The terrain's collision cells were built from the heights the surfaces change.
+    ColTriangleCache_Z cache;
+    ScopedSlot<ColTriangleCache_Z> slot{gData.colTriangleCache, &cache};
+    ASSERT_NE(cache.Insert(2, 8, -8, 0), nullptr);
+    Apply();
+    EXPECT_NE(cache.Find(8, -8, 0), nullptr) << "nothing was queued";
+    BuildOne(0.0f);
+    Apply();
+    EXPECT_EQ(cache.Find(8, -8, 0), nullptr);
 }
 
 TEST_F(MirrorQueueTest, WithTheSwitchOffNothingIsQueued)

@@ -1,7 +1,9 @@
 #include "tests/worldgen/terrain/GenWorldFixture.h"
 
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "tests/support/MathsExpect.h"
+#include "tests/support/ScopedSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,4 +364,35 @@ TEST_F(GenWorldTest, ASphereInTheGroundIsPushedOutOfTheTerrainOnly)
     EXPECT_FALSE(world.CollideSphereWithVegetation(sunk, out));
     EXPECT_FALSE(world.CollideSphereWithWater(sunk, out));
     EXPECT_EQ(out.y, 0.0f);
+}
+
+TEST_F(GenWorldTest, TheLiveTerrainCollidesAtItsHeightThroughTheTriangleCacheUntilTheWorldStops)
+{
+    // A hillside rising a few centimetres a unit.
+    MakeBlock("BASEIMAGE", MakeImage(64, 64, 6, [](int32_t x, int32_t z) { return 0.01f * static_cast<float>(x + 2 * z); }).bytes);
+    GenWorldPayload payload;
+    payload.noiseKeys = {NameKeyOf("BASEIMAGE")};
+    GenWorldTerrain_Z& world = LoadWorld(payload);
+    world.MakeLiveForTesting({0.0f, 0.0f, 0.0f});
+    // Start-up only makes the cache: it must hold cells from then on.
+    ColTriangleCache_Z cache;
+    ScopedSlot<ColTriangleCache_Z> slot{gData.colTriangleCache, &cache};
+    const Vec3f at{10.3f, 0.0f, -6.7f};
+    const float ground = world.GetAltitude(at);
+
+    RayHitRecord record;
+    ASSERT_TRUE(world.RayTest(nullptr, Segment{{at.x, ground + 5.0f, at.z}, 10.0f, {0.0f, -1.0f, 0.0f}, 0.0f}, record, 0));
+    EXPECT_NEAR(record.point.y, ground, 0.05f);  // heights are sampled on the quantised lattice
+    EXPECT_LT(record.normal.y, 0.9999f) << "the hillside's slope";
+    EXPECT_EQ(record.kindFlags, RayHitRecord::kGeneratedGround);
+    // A sphere resting on the ground, sunk a tenth into it, touches the terrain; one lifted clear does not.
+    SphereContactList list;
+    EXPECT_GT(world.SphereTest({{at.x, ground + 0.9f, at.z}, 1.0f}, list, 5, 0), 0u);
+    ASSERT_GT(list.GetCount(), 0u);
+    EXPECT_EQ(list[0].tag, 5u);
+    EXPECT_EQ(world.SphereTest({{at.x, ground + 1.2f, at.z}, 1.0f}, list, 5, 0), 0u);
+    // A stopped world leaves none of its cells to the next world.
+    ASSERT_NE(cache.Find(8, -8, 0), nullptr);
+    world.Stop();
+    EXPECT_EQ(cache.Find(8, -8, 0), nullptr);
 }
