@@ -56,13 +56,13 @@ public:
     void CatchHubVehicle(const PhysicObj_Z& touched) override;
     /// The world's visible-object registry collects the livery point that shows the instance.
     void CollectLiveryOnContact(Handle_Z instance) override;
-    /// A barrel is collected (its Yurn credited with credit); a collectible is picked up for
-    /// player 0, and only with credit: it is the player's own.
+    /// A collectible (the items' pick-up kind) is picked up for player 0, and only with credit: it
+    /// is the player's own. Barrels carry no pick-up kind: their own mover collects them.
     void TakePickup(ABC_Agent* agent, bool credit) override;
-    /// A breakable decor mesh or a breakable placed object, broken already.
+    /// A breakable decor mesh, broken already. Breakable placed objects count a vehicle's hits
+    /// themselves.
     bool IsBroken(ABC_Agent* agent) override;
-    /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces); a
-    /// breakable placed object breaks all at once, the missions told.
+    /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces).
     void BreakDecorItem(ABC_Agent* agent) override;
     /// Closer to the nearest live tornado (over x and z) than its radius.
     bool IsInsideTornado(const Vec3f& point) override;
