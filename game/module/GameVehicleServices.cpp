@@ -63,10 +63,10 @@ int32_t GameVehicleServices::GetMissionStatus()
     return status != nullptr ? status->state : 0;
 }
 
-bool GameVehicleServices::TakeRaceRespawnPoint(Vec3f& at, Quat& rotation)
+bool GameVehicleServices::GetRaceStartPose(Vec3f& position, Quat& rotation)
 {
     const MissionStatus_G* status = RaceStatus(module);
-    return status != nullptr && status->GetStartPose(at, rotation);
+    return status != nullptr && status->GetStartPose(position, rotation);
 }
 
 bool GameVehicleServices::GetRaceNextCheckpoint(Vec3f& at)

@@ -19,9 +19,7 @@ public:
     BaseAgent_G* GetPlayerAgent(Handle_Z playerMove) override;
     /// The state of the world's mission status manager; 0 without one.
     int32_t GetMissionStatus() override;
-    /// Where the race being started puts the player's vehicle (the race's start pose), every step
-    /// while it is being started.
-    bool TakeRaceRespawnPoint(Vec3f& at, Quat& rotation) override;
+    bool GetRaceStartPose(Vec3f& position, Quat& rotation) override;
     /// The checkpoint that the player's own racer passes next, while a race runs.
     bool GetRaceNextCheckpoint(Vec3f& at) override;
     BoostGauge* GetLocalBoostGauge() override;

@@ -68,6 +68,15 @@ void MVehicle_G::UpdateDisplay(float dt)
 {
     ++displayUpdates;
     displayTime += dt;
+    // While a race is being started the player's vehicle stands where the race puts it.
+    if (VehicleServices* starter = isPlayerVehicle != 0 ? VehicleServices::Current() : nullptr) {
+        Vec3f at;
+        Quat rotation;
+        if (starter->GetRaceStartPose(at, rotation)) {
+            MoveToGround(at, rotation);
+            SetVelocities(Vec3f(), Vec3f());
+        }
+    }
     ComputeViewDistance();
     // A physics-on-demand vehicle without a body is shown by its owner's calls: near enough, it
     // gets its body here. Taking a body away is left to the owners, outside the mover's step.

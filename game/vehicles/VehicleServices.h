@@ -66,6 +66,9 @@ public:
     virtual ItemMgr_G* GetItemManager() { return nullptr; }
     /// Whether the game module's pause flag is set.
     virtual bool IsGamePaused() { return false; }
+    /// Where the race being started puts the local player's vehicle; false when no race is being
+    /// started.
+    virtual bool GetRaceStartPose(Vec3f& /*position*/, Quat& /*rotation*/) { return false; }
 
     // The pilot figure.
     /// The state of the level's loaded cut-scene of that name (5: finished); -1 when none is loaded.
@@ -120,8 +123,7 @@ public:
     virtual bool GetCutSceneControl(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
     /// Where the game moves the player's agent (its own teleport in progress).
     virtual bool GetPlayerAgentMove(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
-    /// The respawn point that the race gives the player: where the race wants the player's vehicle
-    /// moved (taken: a request is answered once).
+    /// The respawn point that the race gives the player (taken: answered once).
     virtual bool TakeRaceRespawnPoint(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
     /// The next checkpoint of the player's race; false outside a race.
     virtual bool GetRaceNextCheckpoint(Vec3f& /*at*/) { return false; }

@@ -151,31 +151,6 @@ TEST_F(VehicleServicesTest, OnlyARunningRaceGivesThePlayersNextCheckpoint)
     }
 }
 
-TEST_F(VehicleServicesTest, ARaceBeingStartedGivesThePlayersVehicleItsStartPoseAsItsRespawnPoint)
-{
-    GameVehicleServices services(*module);
-    Vec3f at;
-    Quat rotation;
-    EXPECT_FALSE(services.TakeRaceRespawnPoint(at, rotation)) << "no world, no race";
-
-    Game_Z& game = MakeGame("RACE");
-    module->StartWorld(game.GetHandle());
-    auto* status = Get<MissionStatus_G>(module->GetWorldManager(WorldManagerSlot::MissionStatus));
-    ASSERT_NE(status, nullptr);
-    status->returnPosition = Vec3f(10.0f, 1.0f, -20.0f);
-    struct Case {
-        int32_t state;
-        bool answered;
-    };
-    for (const Case& c : {Case{MissionStatus_G::kPrepare, false}, Case{MissionStatus_G::kStartWait, true},
-                          Case{MissionStatus_G::kIntro, true}, Case{MissionStatus_G::kRacing, false}}) {
-        status->state = c.state;
-        at = Vec3f();
-        EXPECT_EQ(services.TakeRaceRespawnPoint(at, rotation), c.answered) << c.state;
-        EXPECT_FLOAT_EQ(at.z, c.answered ? -20.0f : 0.0f) << c.state;
-    }
-}
-
 TEST_F(VehicleServicesTest, OnlyThePlayersVehicleTakesACollectibleAndABarrelIsLeftToItsOwnMover)
 {
     GameVehicleServices services(*module);

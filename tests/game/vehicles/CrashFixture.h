@@ -39,14 +39,6 @@ public:
         return true;
     }
     void ResetPlayerView() override { ++viewResets; }
-    bool TakeRaceRespawnPoint(Vec3f& at, Quat& rotation) override
-    {
-        if (!raceRespawn)
-            return false;
-        at = raceRespawnPoint;
-        rotation = Quat();
-        return true;
-    }
     int32_t GetWorldKind() override { return worldKind; }
     bool IsInsideTornado(const Vec3f&) override { return inTornado; }
     void ReportTornadoLoss() override { ++tornadoLosses; }
@@ -70,8 +62,6 @@ public:
     bool teleportBusy = false;
     int32_t teleports = 0;
     Vec3f teleportTarget;
-    bool raceRespawn = false;
-    Vec3f raceRespawnPoint;
     int32_t viewResets = 0;
     int32_t worldKind = 0;
     bool inTornado = false;

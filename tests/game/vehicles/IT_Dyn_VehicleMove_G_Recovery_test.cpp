@@ -263,31 +263,6 @@ TEST_F(CrashTest, AMoveOfThePlayerIsTakenOnceAtTheNextStateCheckKeepingTheHeadin
     EXPECT_EQ(mover.record.engineCut, 0);
 }
 
-TEST_F(CrashTest, WhileTheRaceGivesARespawnPointThePlayersVehicleStandsThereWithItsEngineCut)
-{
-    services.raceRespawn = true;
-    services.raceRespawnPoint = Vec3f(100.0f, 5.0f, -40.0f);
-    MakeVehicle(false);
-    mover.CheckState(0.01f);
-    EXPECT_EQ(mover.placements, 0) << "only the local player's vehicle";
-
-    MakeVehicle(true);
-    owner.breadcrumbs.Push(Vec3f(3, 1, 0), Quat(), false);
-    mover.state.velocity = Vec4f(0, 0, 20, 0);
-    for (int step = 0; step < 2; ++step) {
-        EXPECT_TRUE(mover.CheckState(0.01f));
-        EXPECT_FLOAT_EQ(mover.state.position.x, 100.0f);
-        EXPECT_FLOAT_EQ(mover.state.position.y, 6.0f) << "at its height, raised by the spawn offset";
-        EXPECT_EQ(mover.state.velocity.z, 0.0f) << "standing";
-        EXPECT_EQ(mover.record.engineCut, 1);
-    }
-    EXPECT_TRUE(owner.breadcrumbs.IsEmpty()) << "its trail starts again";
-    services.raceRespawn = false;
-    mover.CheckState(0.01f);
-    EXPECT_EQ(mover.placements, 2) << "left alone once the race runs";
-    EXPECT_EQ(mover.record.engineCut, 0);
-}
-
 TEST_F(CrashTest, TheWorldEdgeFadesOverTheLast500AndRespawnsAtTheBorder)
 {
     struct Case {

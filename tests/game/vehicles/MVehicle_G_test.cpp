@@ -32,9 +32,17 @@ public:
     void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
     WeatherManager_G* GetWeather() override { return &weather; }
     const VehiclesDataMgr_G* GetCatalogue() override { return &catalogue; }
+    bool GetRaceStartPose(Vec3f& position, Quat& rotation) override
+    {
+        position = startPosition;
+        rotation = Quat();
+        return raceStarting;
+    }
 
     VehiclesDataMgr_G catalogue;
     WeatherManager_G weather;
+    bool raceStarting = false;
+    Vec3f startPosition;
 };
 
 TEST(VehicleWheels, SpinAnglesWrapIntoOneTurn)
@@ -236,6 +244,24 @@ TEST_F(VehicleDisplayTest, TheFirstUpdateRunsTheSlowPartWithItsTimeClamped)
     EXPECT_EQ(vehicle.slowUpdates, 1) << "far vehicles run it every 0.5 s";
     vehicle.UpdateDisplay(0.3f);
     EXPECT_EQ(vehicle.slowUpdates, 2);
+}
+
+TEST_F(VehicleDisplayTest, ThePlayersVehicleStandsWhereARaceBeingStartedPutsIt)
+{
+    services.startPosition = {100.0f, 5.0f, -40.0f};
+    services.raceStarting = true;
+    vehicle.velocity = Vec3f(0.0f, 0.0f, 20.0f);
+    vehicle.UpdateDisplay(0.05f);
+    EXPECT_EQ(vehicle.position.x, 0.0f) << "only the player's vehicle";
+    vehicle.isPlayerVehicle = 1;
+    vehicle.UpdateDisplay(0.05f);
+    EXPECT_EQ(vehicle.position.x, 100.0f);
+    EXPECT_EQ(vehicle.position.z, -40.0f);
+    EXPECT_EQ(vehicle.velocity.z, 0.0f) << "standing";
+    services.raceStarting = false;
+    services.startPosition = {};
+    vehicle.UpdateDisplay(0.05f);
+    EXPECT_EQ(vehicle.position.x, 100.0f) << "left alone once the race runs";
 }
 
 TEST_F(VehicleDisplayTest, TheShownEngineSpeedFallsBackFromTheVelocity)
