@@ -146,27 +146,20 @@ void GameVehicleServices::CollectLiveryOnContact(Handle_Z instance)
 
 void GameVehicleServices::TakePickup(ABC_Agent* agent, bool credit)
 {
-    if (auto* barrel = dynamic_cast<IT_DYNCOLLECT_G*>(agent))
-        CollectBarrel(*barrel, credit);
-    else if (auto* collectible = dynamic_cast<IT_COLLECT_G*>(agent); collectible != nullptr && credit)
+    if (auto* collectible = dynamic_cast<IT_COLLECT_G*>(agent); collectible != nullptr && credit)
         collectible->Collect(nullptr);
 }
 
 bool GameVehicleServices::IsBroken(ABC_Agent* agent)
 {
-    if (const auto* decor = dynamic_cast<const IT_DECORDYNMESH_G*>(agent))
-        return decor->broken != 0;
-    if (const auto* breakable = dynamic_cast<const IT_Break*>(agent))
-        return breakable->broken != 0;
-    return false;
+    const auto* decor = dynamic_cast<const IT_DECORDYNMESH_G*>(agent);
+    return decor != nullptr && decor->broken != 0;
 }
 
 void GameVehicleServices::BreakDecorItem(ABC_Agent* agent)
 {
     if (auto* decor = dynamic_cast<IT_DECORDYNMESH_G*>(agent))
         decor->BreakWithEffects();
-    else if (auto* breakable = dynamic_cast<IT_Break*>(agent); breakable != nullptr && breakable->broken == 0)
-        breakable->BreakAll(false);
 }
 
 namespace {

@@ -60,13 +60,13 @@ public:
     void NotifyTraffic(ABC_Agent* agent) override;
     /// The world's visible-object registry collects the livery point that shows the instance.
     void CollectLiveryOnContact(Handle_Z instance) override;
-    /// A barrel is collected (its Yurn credited with credit); a collectible is picked up for
-    /// player 0, and only with credit: it is the player's own.
+    /// A collectible (the items' pick-up kind) is picked up for player 0, and only with credit: it
+    /// is the player's own. Barrels carry no pick-up kind: their own mover collects them.
     void TakePickup(ABC_Agent* agent, bool credit) override;
-    /// A breakable decor mesh or a breakable placed object, broken already.
+    /// A breakable decor mesh, broken already. Breakable placed objects count a vehicle's hits
+    /// themselves.
     bool IsBroken(ABC_Agent* agent) override;
-    /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces); a
-    /// breakable placed object breaks all at once, the missions told.
+    /// A decor mesh breaks as a prop breaks it (its breaking emitters, then its pieces).
     void BreakDecorItem(ABC_Agent* agent) override;
     /// The loose part of the kind ("IT_DYN_GrosBoulon", "IT_DYN_GrosseTige", "IT_DYN_PetiteTige",
     /// "IT_DYN_PetitePlaque") spawned through the item manager, released and launched, with a

@@ -15,7 +15,9 @@ constexpr float kCrashLandingDrop = 100.0f;
 constexpr int32_t kMaxLooseParts = 20;
 constexpr float kPartCooldown = 1.0f;
 constexpr float kEffectImpulse = 10.0f;
-// Agent flags the hook reads.
+// Bits of the agents' game-kind words (Agent_Z::kindFlags) that the hook reads: the items keep
+// their pick-up and breakable bits there, a vehicle's physics agent its own vehicle bit and the
+// bits of the vehicle's owner.
 constexpr uint32_t kFlagTraffic = 2;
 constexpr uint32_t kFlagPlayerSide = 4;
 constexpr uint32_t kFlagMission = 8;
@@ -39,7 +41,11 @@ ABC_Agent* AgentOfBody(PhysicObj_Z* body)
     return body != nullptr ? dynamic_cast<ABC_Agent*>(body->GetOwner().Get()) : nullptr;
 }
 
-uint32_t FlagsOf(const ABC_Agent* agent) { return agent != nullptr ? agent->GetFlags() : 0u; }
+uint32_t FlagsOf(const ABC_Agent* agent)
+{
+    const auto* kinded = dynamic_cast<const Agent_Z*>(agent);
+    return kinded != nullptr ? kinded->kindFlags : 0u;
+}
 
 /// The record is the body's own (the commit fills it for the first body; seen from the other
 /// body its normal and motion turn round). A record not yet committed is the caller's.
@@ -48,11 +54,11 @@ bool IsOwnRecord(const PhysContact& contact, const PhysicObj_Z* body)
     return contact.body == nullptr || contact.body == body;
 }
 
-/// The breakable whose node the body touched: its world contacts name the node they came from.
-IT_Break* TouchedBreakable(const PhysContact& contact)
+/// The agent of the node that a world contact came from: world contacts name their node.
+ABC_Agent* AgentOfTouchedNode(const PhysContact& contact)
 {
     const auto* node = dynamic_cast<const Node_Z*>(Handle_Z(contact.objectKey).Get());
-    return node != nullptr ? dynamic_cast<IT_Break*>(node->ownerHandle.Get()) : nullptr;
+    return node != nullptr ? dynamic_cast<ABC_Agent*>(node->ownerHandle.Get()) : nullptr;
 }
 
 } // namespace
@@ -118,8 +124,9 @@ bool IT_Dyn_VehicleMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
     ContactProbe* wheel = mine ? contact.probe : nullptr;
     if (wheel != nullptr && contact.generatedGround != 0)
         wheel->flags |= 1u;
-    ABC_Agent* self = ownerAgent;
-    ABC_Agent* object = AgentOfBody(against);
+    // The vehicle's flags are those of its physics agent, the body's own, as the other body's are.
+    ABC_Agent* self = AgentOfBody(this);
+    ABC_Agent* object = against != nullptr ? AgentOfBody(against) : (mine ? AgentOfTouchedNode(contact) : nullptr);
     const uint32_t mineFlags = FlagsOf(self);
     const uint32_t objectFlags = FlagsOf(object);
     const Vec3f normal = Xyz(contact.normal) * (mine ? 1.0f : -1.0f);
@@ -143,13 +150,13 @@ bool IT_Dyn_VehicleMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
         else if (againstVehicle != nullptr && againstVehicle->HasLocalPlayer() && (contactFlags & kContactLivery) != 0)
             services->CollectLiveryOnContact(ownerHandle);
     }
-    if (against == nullptr && mine)
-        if (IT_Break* breakable = TouchedBreakable(contact))
+    if (against == nullptr)
+        if (auto* breakable = dynamic_cast<IT_Break*>(object))
             breakable->HitByBody(GetHandle(), Xyz(state.velocity).LengthSq(), state.position.Xyz());
     if (services != nullptr) {
         if (((mineFlags & kFlagPlayerSide) && (objectFlags & kFlagMapObject)) ||
             ((mineFlags & kFlagMapObject) && (objectFlags & kFlagPlayerSide))) {
-            services->MarkReached((mineFlags & kFlagMapObject) ? ownerHandle : object->GetHandle());
+            services->MarkReached((mineFlags & kFlagMapObject) ? self->GetHandle() : object->GetHandle());
             return false;
         }
         if ((mineFlags & kFlagTraffic) && (objectFlags & kFlagPlayerSide))

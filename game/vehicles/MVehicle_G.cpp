@@ -403,10 +403,17 @@ void MVehicle_G::MarkBody(uint32_t markers, bool on)
     Node_Z* node = mover != nullptr ? mover->GetNode() : nullptr;
     if (node == nullptr)
         return;
-    if (on)
+    // The body's own contact hook reads the same bits from its physics agent's kind word.
+    auto* physics = dynamic_cast<Agent_Z*>(physicsNode.Get());
+    if (on) {
         node->markerFlags |= markers;
-    else
+        if (physics != nullptr)
+            physics->kindFlags |= markers;
+    } else {
         node->markerFlags &= ~markers;
+        if (physics != nullptr)
+            physics->kindFlags &= ~markers;
+    }
 }
 
 void MVehicle_G::SetPose(const Vec3f& at, const Quat& rotation)

@@ -65,7 +65,8 @@ public:
     static constexpr uint32_t kSolidObjectFlag = 0x8000000;
     /// The agent flag that every vehicle agent carries.
     static constexpr uint32_t kVehicleAgentFlag = 0x400000;
-    /// Marker bits of the physics body's node, which the items test when a body touches them: the
+    /// Marker bits of the physics body's node, which the items test when a body touches them, and
+    /// the same bits of its physics agent's kind word, which the body's contact hook tests: the
     /// local player's vehicle and an AI car.
     static constexpr uint32_t kLocalPlayerBodyMarker = 0x4;
     static constexpr uint32_t kAiCarBodyMarker = 0x8;
@@ -101,7 +102,8 @@ public:
     void SetPose(const Vec3f& at, const Quat& rotation);
     /// The rider whose control record the mover copies each step (its movement handle).
     void BindRider(Handle_Z playerMove);
-    /// Sets (or clears) the marker bits on the physics body's node; nothing without a body.
+    /// Sets (or clears) the marker bits on the physics body's node and its agent's kind word;
+    /// nothing without a body.
     void MarkBody(uint32_t markers, bool on);
     void ResetDisplayState();
     void SetSolid(bool value);

@@ -156,23 +156,17 @@ TEST_F(VehicleServicesTest, OnlyARunningRaceGivesThePlayersNextCheckpoint)
     }
 }
 
-TEST_F(VehicleServicesTest, ABarrelIsTakenOnceAndCreditedOnlyToThePlayersVehicle)
+TEST_F(VehicleServicesTest, OnlyThePlayersVehicleTakesACollectibleAndABarrelIsLeftToItsOwnMover)
 {
     GameVehicleServices services(*module);
     ItemCareer* career = ItemCareer::Current();
     ASSERT_NE(career, nullptr);
     const uint32_t before = career->GetYurn();
 
-    auto& byTraffic = NewAgent<IT_DYNCOLLECT1_G>("IT_DYNCOLLECT1_G");
-    services.TakePickup(&byTraffic, false);
-    EXPECT_EQ(byTraffic.collected, 1);
+    auto& barrel = NewAgent<IT_DYNCOLLECT1_G>("IT_DYNCOLLECT1_G");
+    services.TakePickup(&barrel, true);
+    EXPECT_EQ(barrel.collected, 0);
     EXPECT_EQ(career->GetYurn(), before);
-
-    auto& byPlayer = NewAgent<IT_DYNCOLLECT1_G>("IT_DYNCOLLECT1_G");
-    services.TakePickup(&byPlayer, true);
-    services.TakePickup(&byPlayer, true);
-    EXPECT_EQ(byPlayer.collected, 1);
-    EXPECT_EQ(career->GetYurn(), before + 100u) << "taken once";
 
     // A collectible is the player's own: another vehicle leaves it where it is.
     auto& collectible = NewAgent<IT_COLLECT_G>("IT_COLLECT_G");
@@ -203,10 +197,12 @@ TEST_F(VehicleServicesTest, AVehicleBreaksADecorMeshOnceWithItsBreakingEmitters)
     services.BreakDecorItem(&decor);
     EXPECT_EQ(DecorBreakEffects::lastFirst, 0) << "a broken decor starts nothing again";
 
+    // A breakable placed object counts the vehicle's hits itself: the services leave it whole.
     auto& breakable = NewAgent<IT_Break>("IT_Break");
-    EXPECT_FALSE(services.IsBroken(&breakable));
+    services.BreakDecorItem(&breakable);
+    EXPECT_EQ(breakable.broken, 0);
     breakable.broken = 1;
-    EXPECT_TRUE(services.IsBroken(&breakable));
+    EXPECT_FALSE(services.IsBroken(&breakable));
     EXPECT_FALSE(services.IsBroken(nullptr));
 }
 

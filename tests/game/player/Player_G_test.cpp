@@ -204,7 +204,7 @@ TEST_F(PlayerTest, AWokenPlayerHoldsItsVehiclesControlsUntilTheLevelGivesThemAnd
     EXPECT_EQ(player.controlByte, 0);
 }
 
-TEST_F(PlayerTest, ThePlayersVehicleBodyCarriesTheLocalPlayersMarkerUntilItsBodyGoesBack)
+TEST_F(PlayerTest, ThePlayersVehicleBodyAndItsAgentCarryTheLocalPlayersMarkerUntilItsBodyGoesBack)
 {
     Player_G& player = PlayerOf(AddLocalPlayer({}));
     auto* item = Get<IT_Dyn_Vehicle_G>(classes->NewObjectAutoName("IT_Dyn_Vehicle_G"));
@@ -217,10 +217,14 @@ TEST_F(PlayerTest, ThePlayersVehicleBodyCarriesTheLocalPlayersMarkerUntilItsBody
     ASSERT_EQ(riding->GetDynMove()->GetNode(), &body);
     body.markerFlags = 0x40;
 
+    const uint32_t ownKind = item->kindFlags;
+
     player.SetupVehicle();
     EXPECT_EQ(body.markerFlags, 0x40u | MVehicle_G::kLocalPlayerBodyMarker) << "the body's other markers stay";
+    EXPECT_EQ(item->kindFlags, ownKind | MVehicle_G::kLocalPlayerBodyMarker) << "its contact hook reads the agent's";
     riding->DetachPhysics();
     EXPECT_EQ(body.markerFlags, 0x40u) << "a body given back to the pool is no one's";
+    EXPECT_EQ(item->kindFlags, ownKind);
 }
 
 TEST_F(PlayerTest, FollowingItsVehicleMovesTheBodyThereAndHidesItsMesh)

@@ -1,15 +1,137 @@
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"
 
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleServices.h"
 #include "tests/game/vehicles/VehicleItemFixture.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class VehicleItemTest : public VehicleItemFixture {};
+/// What the vehicles' contact hook asks of the game: the pick-ups taken (with their credit) and
+/// the breakables broken, with the broken state the test sets.
+class ContactServices : public VehicleServices {
+public:
+    Handle_Z GetPlayerMove(int32_t) override { return {}; }
+    bool IsPlayerMoveLive(Handle_Z) override { return false; }
+    bool CopyPlayerControls(Handle_Z, ControlRecord&) override { return false; }
+    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
+    int32_t GetMissionStatus() override { return 0; }
+    BoostGauge* GetLocalBoostGauge() override { return nullptr; }
+    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
+    void TakePickup(ABC_Agent* agent, bool credit) override { pickups.push_back({agent, credit}); }
+    bool IsBroken(ABC_Agent*) override { return broken; }
+    void BreakDecorItem(ABC_Agent* agent) override { breaks.push_back(agent); }
+
+    struct Pickup {
+        ABC_Agent* agent;
+        bool credit;
+    };
+    std::vector<Pickup> pickups;
+    std::vector<ABC_Agent*> breaks;
+    bool broken = false;
+};
+
+class VehicleItemTest : public VehicleItemFixture {
+protected:
+    void SetUp() override
+    {
+        VehicleItemFixture::SetUp();
+        VehicleServices::Install(&services);
+    }
+    void TearDown() override
+    {
+        VehicleServices::Install(nullptr);
+        VehicleItemFixture::TearDown();
+    }
+    /// A vehicle item with its body, bound to a solid vehicle agent.
+    IT_Dyn_VehicleMove_G& SolidBody(IT_Dyn_Vehicle_G& item)
+    {
+        item.SetNode(FlagNode(false).GetHandle());
+        auto* body = dynamic_cast<IT_Dyn_VehicleMove_G*>(item.GetMove().Get());
+        EXPECT_NE(body, nullptr);
+        body->Bind(Handle_Z::Make(3, 1), &vehicle, vehicle.params);
+        vehicle.solid = 1;
+        return *body;
+    }
+    static PhysContact Push(float impulse)
+    {
+        PhysContact c;
+        c.point = Vec4f(0.0f, 0.0f, 2.0f, 1.0f);
+        c.normal = Vec4f(0.0f, 0.0f, -1.0f, 0.0f);
+        c.signedNormalImpulse = c.impulseMagnitude = impulse;
+        return c;
+    }
+
+    ContactServices services;
+    MVehicle_G vehicle;
+};
 
 } // namespace
+
+TEST_F(VehicleItemTest, AVehicleTakesAPickUpByTheKindWordsAndCreditsOnlyThePlayersOwn)
+{
+    constexpr uint32_t kPickup = 0x40;
+    struct Case {
+        const char* what;
+        uint32_t vehicleKind;   // owner's bits added to the vehicle item's kind word
+        uint32_t objectKind;    // the touched agent's kind word
+        uint32_t objectMain;    // the touched agent's main flag word
+        size_t taken;
+        bool credit;
+    };
+    const Case cases[] = {
+        {"the player's vehicle", MVehicle_G::kLocalPlayerBodyMarker, kPickup, 0, 1, true},
+        {"an AI car", MVehicle_G::kAiCarBodyMarker, kPickup, 0, 1, false},
+        {"any vehicle body", 0, kPickup, 0, 1, false},
+        {"a pick-up bit in the main word only", MVehicle_G::kLocalPlayerBodyMarker, 0, kPickup, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.pickups.clear();
+        auto& item = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+        item.kindFlags |= c.vehicleKind;
+        IT_Dyn_VehicleMove_G& body = SolidBody(item);
+        auto& touched = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+        touched.kindFlags = c.objectKind;
+        touched.SetFlags(c.objectMain);
+        PhysicObj_Z other;
+        other.SetOwnerAgent(touched.GetHandle());
+        PhysContact contact = Push(1.0f);
+        body.OnCollide(&other, contact);
+        ASSERT_EQ(services.pickups.size(), c.taken);
+        if (c.taken != 0) {
+            EXPECT_EQ(services.pickups[0].agent, &touched);
+            EXPECT_EQ(services.pickups[0].credit, c.credit);
+        }
+    }
+}
+
+TEST_F(VehicleItemTest, AHardEnoughPushBreaksABreakableDecorAndDrivesThroughIt)
+{
+    constexpr uint32_t kBreakable = 0x800000;
+    auto& item = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+    IT_Dyn_VehicleMove_G& body = SolidBody(item);
+    vehicle.params[574] = 100.0f;
+    auto& decor = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+    decor.kindFlags = kBreakable;
+    PhysicObj_Z other;
+    other.SetOwnerAgent(decor.GetHandle());
+
+    PhysContact soft = Push(50.0f);
+    EXPECT_TRUE(body.OnCollide(&other, soft)) << "below entry 574 it stands";
+    EXPECT_TRUE(services.breaks.empty());
+    PhysContact hard = Push(100.0f);
+    EXPECT_FALSE(body.OnCollide(&other, hard));
+    EXPECT_EQ(services.breaks, std::vector<ABC_Agent*>{&decor});
+    services.broken = true;
+    PhysContact again = Push(50.0f);
+    EXPECT_FALSE(body.OnCollide(&other, again)) << "a broken one is passed through";
+    EXPECT_EQ(services.breaks.size(), 1u);
+}
 
 TEST_F(VehicleItemTest, TakenOutOfPlayTheItemLetsItsBlockGoAndARestartSuspendsItsBody)
 {
