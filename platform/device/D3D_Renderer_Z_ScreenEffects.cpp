@@ -64,7 +64,8 @@ void D3D_Renderer_Z::DrawScreenSmear(const FrameContext& context)
     if (!device)
         return;
     SetLinearFilters();
-    BindTexture(0u, screenTargets.screenCopy);
+    // This frame's picture, as the radial blurs take it.
+    BindTexture(0u, screenTargets.sceneColour);
     ApplyStateBits(kSmearBits);
     BindPassViewportTarget();
     const Vec2f screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
@@ -95,7 +96,10 @@ void D3D_Renderer_Z::DrawRadialFans(const FrameContext& context, const RadialBlu
         return;
     ScreenTargets& t = screenTargets;
     SetLinearFilters();
-    BindTexture(0u, t.screenCopy);
+    // The post-processing copied this frame's picture into the scene colour target just before
+    // the effects; the screen copy holds a picture only when a distortion pass made one, and then
+    // without what was drawn after it.
+    BindTexture(0u, t.sceneColour);
     device->SetDepthStencilSurface(nullptr);
     // Without the reduced target the shrink draws into the current target and the fans sample
     // nothing of their own.

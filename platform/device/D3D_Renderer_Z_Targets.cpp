@@ -20,7 +20,7 @@ constexpr int32_t kCubeMapEdge = 128;
 constexpr uint32_t kSceneCopyEdge = 128;
 constexpr float kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kClearWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kClearGlow[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kClearOpaque[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 // Slots of the base renderer's target handles: each named target's bitmap and material, then the
 // six rendered bitmaps.
@@ -138,6 +138,9 @@ void D3D_Renderer_Z::CreateScreenTargets()
     if (!MakeScreenTarget(t.screenCopy, width, height, colour, "ScreenCopy texture") ||
         !MakeScreenTarget(t.shrunkCopy, shrunkWidth, shrunkHeight, colour, "ShrinkedScreenCopy texture"))
         return;
+    // The radial blurs shrink the picture into it writing colour only, and their fans blend by
+    // its alpha: an opaque alpha lets them show.
+    FillTexture(t.shrunkCopy, kClearOpaque);
     t.motionBlurIndex = 0;
     if (!MakeScreenTarget(t.motionBlur[0], width, height, host::GfxFormat::X8R8G8B8, "PostFXRenderTarget texture"))
         return;
@@ -164,7 +167,7 @@ void D3D_Renderer_Z::CreateScreenTargets()
                               : MakeScreenTarget(index, shrunkWidth, shrunkHeight, colour, "Bloom texture");
         if (!made)
             return;
-        FillTexture(index, kClearGlow);
+        FillTexture(index, kClearOpaque);
     }
     t.shadowMapSettings[0] = 5000.0f;
     t.shadowMapSettings[1] = 1.0f;

@@ -46,8 +46,9 @@ protected:
         SetPlatformFile(previousFiles);
     }
 
-    /// The device at w x h with the white bitmap standing in for missing textures; false skips.
-    bool MakeGl(int32_t w, int32_t h)
+    /// The device at w x h with the white bitmap standing in for missing textures, with or without
+    /// high dynamic range; false skips.
+    bool MakeGl(int32_t w, int32_t h, bool hdr = true)
     {
         std::unique_ptr<host::GfxAdapter> probe;
         if (adapters.Open(probe) != host::GfxResult::Ok)
@@ -63,6 +64,10 @@ protected:
         env.shaderFolder = MakeScreenProgramFolder(temp);
         env.shaderCacheFolder = SharedShaderCacheFolder();
         env.screenEffectData = effectData;
+        if (!hdr) {
+            SetOptionsFile({{"VideoHDRI", 0}});
+            env.options = &options;
+        }
         renderer->SetEnvironment(env);
         width = w;
         return renderer->CreateDevice(w, h, 0, true);
@@ -81,6 +86,19 @@ protected:
         packet.width = w;
         packet.height = h;
         packet.viewportFlags = kFirstAdaptation;
+        renderer->BuildRecordViewportPacket(0, 0, w, h);
+    }
+
+    /// Records viewport 0 over the whole screen with these viewport flags, without tone mapping.
+    void RecordLdrViewport(int32_t w, int32_t h, uint32_t flags)
+    {
+        renderer->SetCurrentViewport(0);
+        auto& packet = renderer->AllocPacketAs<ThreadViewportConstant_Z>(PacketType::ThreadViewport);
+        for (Float4& r : packet.reg)
+            r = Float4{};
+        packet.width = w;
+        packet.height = h;
+        packet.viewportFlags = flags;
         renderer->BuildRecordViewportPacket(0, 0, w, h);
     }
 
@@ -271,4 +289,52 @@ TEST_F(GlRenderPasses, TheShadowVolumePassDarkensOnlyThePixelsWithAStencilCount)
         EXPECT_NEAR(static_cast<int>(Red(x, y)), 128, 1);
         EXPECT_EQ(Rgb(x, y) & 0xFF, Red(x, y));
     }
+}
+
+TEST_F(GlRenderPasses, TheRadialBlurWithoutHdrSmearsASharpEdgeOutwardFromTheCentre)
+{
+    constexpr int32_t size = 64;
+    RadialBlurParams blur;
+    blur.strength = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        blur.innerColour[i] = blur.outerColour[i] = 1.0f;
+    for (float& opacity : blur.opacity)
+        opacity = 64.0f;
+    effectData = [&] {
+        ScreenEffectData data;
+        data.radialBlur = blur;
+        return data;
+    };
+    if (!MakeGl(size, size, false))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 0);
+    ASSERT_EQ(renderer->capabilities.postProcessing, 1);
+    // A white square around the centre of a black screen: the zoomed fans spread it outward, so
+    // its rim blurs out and the black just outside it turns grey, the more so the further from
+    // the centre; the square's middle stays white.
+    const auto frame = [&](uint32_t flags) {
+        renderer->BeginRender();
+        RecordLdrViewport(size, size, flags);
+        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
+        renderer->BeginDrawRecord(nullptr, 0);
+        const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, white, white, 0.5f, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        Grab();
+    };
+    frame(0);
+    ASSERT_EQ(Rgb(48, 32), 0u);
+    ASSERT_EQ(Rgb(47, 32), 0xFFFFFFu);
+    frame(0x8000);
+    EXPECT_EQ(Rgb(32, 32), 0xFFFFFFu);
+    for (const auto& [x, y] : {std::pair{48, 32}, std::pair{32, 48}, std::pair{15, 32}, std::pair{32, 15}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_GT(Red(x, y), 16u);
+        EXPECT_LT(Red(x, y), 240u);
+    }
+    // Well outside the square's zoomed copies the screen stays black.
+    EXPECT_EQ(Rgb(56, 32), 0u);
+    EXPECT_EQ(Rgb(4, 4), 0u);
 }

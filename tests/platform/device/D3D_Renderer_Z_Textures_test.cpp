@@ -232,7 +232,9 @@ TEST_F(ScreenTargetsTest, HighDynamicRangeMakesAndFillsTheLuminanceAndGlowTarget
     EXPECT_EQ(TargetSizes(), expected);
     EXPECT_EQ(LinesStarting("CreateTexture #").at(6).find("R32F") != std::string::npos, true);
     const ScreenTargets& t = renderer->GetScreenTargets();
-    EXPECT_EQ(LinesStarting("ColorFill").size(), 1u + 8u + 4u);
+    // The scene colour, the reduced copy, the measure and the glow targets.
+    EXPECT_EQ(LinesStarting("ColorFill").size(), 2u + 8u + 4u);
+    EXPECT_TRUE(HasLine("ColorFill #" + std::to_string(renderer->GetTexture(t.shrunkCopy)->Id()) + "/0 ff000000 -> Ok"));
     for (int i = 0; i < ScreenTargets::kMeasureLuminance; ++i)
         EXPECT_TRUE(HasLine("ColorFill #" + std::to_string(renderer->GetTexture(t.measureLuminance[i])->Id()) +
                             "/0 ffffffff -> Ok"));
