@@ -18,6 +18,12 @@ public:
     virtual void RemoveDrawObject(Handle_Z agent) = 0;
     /// Takes a node out of the game's lists (an agent's mover stands for it instead).
     virtual void RemoveGameObject(Handle_Z node) = 0;
+    /// Lists an agent in the game (and its world), or takes it out; nothing here.
+    virtual void RegisterAgent(Handle_Z) {}
+    virtual void UnregisterAgent(Handle_Z) {}
+    /// Adds a node whose agent the game's clipped lists wake and put to sleep as the cameras see
+    /// the node (an animated agent's); once only. Nothing here.
+    virtual void AddGameNode(Handle_Z) {}
     /// An agent of that class on a copy of the library object of that key, in the game; the null
     /// handle when none results (always here).
     virtual Handle_Z SpawnLibraryAgent(NameKey_Z, NameKey_Z) { return Handle_Z(); }

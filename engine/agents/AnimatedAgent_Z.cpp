@@ -147,14 +147,25 @@ void AnimatedAgent_Z::AddToWorld(Handle_Z worldHandle)
     PlayAnim(0);
     if (Node_Z* target = AnimNodeOf(node))
         target->flags &= ~kNodeBitsClearedOnEntry;
-    if (auto* entered = dynamic_cast<AgentGameLists*>(worldHandle.Get()); entered && Player())
+    auto* entered = dynamic_cast<AgentGameLists*>(worldHandle.Get());
+    if (entered == nullptr)
+        return;
+    if (Player())
         entered->AddAgentObject(player);
+    // The game's clipped lists put the agent to sleep while no camera sees its node.
+    entered->RegisterAgent(GetHandle());
+    if (AnimNodeOf(node) != nullptr)
+        entered->AddGameNode(node);
 }
 
 void AnimatedAgent_Z::RemoveFromWorld()
 {
-    if (auto* left = dynamic_cast<AgentGameLists*>(world.Get()); left && Player())
-        left->RemoveAgentObject(player);
+    if (auto* left = dynamic_cast<AgentGameLists*>(world.Get())) {
+        if (Player())
+            left->RemoveAgentObject(player);
+        left->RemoveGameObject(node);
+        left->UnregisterAgent(GetHandle());
+    }
     Agent_Z::RemoveFromWorld();
     sequence = Handle_Z();
     player = Handle_Z();

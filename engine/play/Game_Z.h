@@ -90,10 +90,11 @@ public:
     }
     void ReleaseSpawnedAgent(Handle_Z agent) override { ReleaseObject(agent, true); }
     Handle_Z GetGameWorld() const override { return world; }
-    void RegisterAgent(Handle_Z agent);
-    void UnregisterAgent(Handle_Z agent);
+    void RegisterAgent(Handle_Z agent) override;
+    void UnregisterAgent(Handle_Z agent) override;
     void SetPlayerTarget(Handle_Z move, int32_t slot, Handle_Z agent);
     void RemoveGameObject(Handle_Z node) override;
+    void AddGameNode(Handle_Z node) override;
 
     /// Posts the message with the game as sender to the agents of the chosen lists.
     void BroadcastMessage(int32_t key, uint32_t lists, float value);

@@ -93,6 +93,12 @@ void Game_Z::RemoveGameObject(Handle_Z node)
         lists->RemoveNode(node);
 }
 
+void Game_Z::AddGameNode(Handle_Z node)
+{
+    if (ObjectsGame_Z* lists = GetObjectsGame())
+        lists->AddNode(node);
+}
+
 void Game_Z::BroadcastMessage(int32_t key, uint32_t lists, float value)
 {
     const Handle_Z sender = GetHandle();

@@ -170,8 +170,8 @@ void Game_Z::SpawnWalk(Handle_Z rootHandle, bool namedOnly)
     for (const Handle_Z& agent : added)
         EnterGame(agent);
     spawning = 0;
-    // No clip pass wakes the agents of a world's own nodes: they start active and awake, as
-    // spawned copies do.
+    // The agents of a world's own nodes start active and awake, as spawned copies do, until the
+    // clipped lists first see (or miss) their nodes.
     if (namedOnly)
         for (const Handle_Z& handle : added)
             if (Agent_Z* agent = AgentOf(handle)) {

@@ -162,7 +162,9 @@ void ObjectsGameClip_Z::ClipAnimatedNodes(ObjectsGame_Z& lists)
             owner->Sleep();
             continue;
         }
-        const float d = owner->sleepDistance;
+        // An animated agent runs while a camera sees its node nearer than its activation
+        // distance (its object's "DISTACTIVE_" value, 40 units by default).
+        const float d = owner->activationDistanceSq;
         float m = d;
         float fade = 0.0f;
         for (int32_t c = 0; c < cameraCount; ++c) {

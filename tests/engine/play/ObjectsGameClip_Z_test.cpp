@@ -1,8 +1,27 @@
 #include "engine/play/ObjectsGameClip_Z.h"
 
+#include "engine/agents/AnimatedAgent_Z.h"
 #include "tests/engine/play/SpawnFixture.h"
 
 namespace {
+
+/// An animated agent that counts how often it is put to sleep and woken.
+class CountingAnimatedAgent : public AnimatedAgent_Z {
+public:
+    void Sleep() override
+    {
+        ++sleeps;
+        AnimatedAgent_Z::Sleep();
+    }
+    void WakeUp() override
+    {
+        ++wakes;
+        AnimatedAgent_Z::WakeUp();
+    }
+
+    int sleeps = 0;
+    int wakes = 0;
+};
 
 class ClipTest : public SpawnFixture {
 protected:
@@ -151,6 +170,57 @@ TEST_F(ClipTest, AnimatedNodesSleepWhenHiddenUnlessTheirAgentIsNeverClipped)
         EXPECT_EQ(agent->wakes, 0);
         lists->RemoveNode(node.GetHandle());
     }
+}
+
+TEST_F(ClipTest, AnimatedNodesRunWhileACameraSeesThemNearerThanTheirAgentsActivationDistance)
+{
+    struct Case { const char* name; float distance; float activation; int sleeps; int wakes; };
+    const Case cases[] = {
+        {"NEAR", 30.0f, 1600.0f, 0, 1},
+        {"FAR", 50.0f, 1600.0f, 1, 0},
+        {"FARTHER_REACH", 50.0f, 60.0f * 60.0f, 0, 1},
+        {"NO_REACH", 1.0f, -1.0f, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node_Z& node = MakeTyped(c.name, root, 0, kCamera + Vec3f(c.distance, 0.0f, 0.0f));
+        ASSERT_TRUE(game->AttachAgent(0, node.GetHandle()));
+        CountingAgent* agent = AgentOfNode(node);
+        agent->activationDistanceSq = c.activation;
+        lists->AddNode(node.GetHandle());
+        clip->Update(0.02f);
+        EXPECT_EQ(agent->sleeps, c.sleeps);
+        EXPECT_EQ(agent->wakes, c.wakes);
+        lists->RemoveNode(node.GetHandle());
+    }
+}
+
+TEST_F(ClipTest, AnAnimatedAgentsNodeIsClippedFromItsEntryIntoTheGameUntilItLeaves)
+{
+    classes->RegisterClass("Agent_Z", "CountingAnimatedAgent", &Construct<CountingAnimatedAgent>);
+    Node_Z& node = MakeTyped("RIDER", root, 0, kCamera + Vec3f(50.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(game->AttachAgent(NameKeyOf("CountingAnimatedAgent"), node.GetHandle()));
+    auto* agent = Get<CountingAnimatedAgent>(node.ownerHandle);
+    ASSERT_NE(agent, nullptr);
+    const Handle_Z agentHandle = agent->GetHandle();
+    const auto listed = [&] {
+        bool found = false;
+        for (const Handle_Z& handle : lists->GetNodes())
+            found = found || handle == node.GetHandle();
+        return found;
+    };
+    ASSERT_TRUE(listed());
+
+    clip->Update(0.02f);
+    EXPECT_EQ(agent->sleeps, 1) << "beyond its 40 units";
+    PlaceCamera(kCamera + Vec3f(20.0f, 0.0f, 0.0f));
+    clip->Update(0.02f);
+    EXPECT_EQ(agent->wakes, 1);
+
+    game->RemoveAgentHandle(agentHandle, false);
+    EXPECT_FALSE(listed());
+    for (const Handle_Z& handle : lists->GetAgents())
+        EXPECT_NE(handle, agentHandle);
 }
 
 TEST_F(ClipTest, DrawnAgentsWakeWhileSeenEvenWhenNeverClippedAndSleepOnceFadedOut)
