@@ -122,6 +122,43 @@ void DiscLevel(const DirectiveShape& shape, const BitmapColor& centre, const Bit
         }
 }
 
+// One soft spot in each rectangle of texture coordinates (u, v, width, height; v from the top row),
+// the ellipse that fills it going from the first colour at its centre to the second at its edge,
+// the second colour wherever no rectangle is: a particle atlas whose cells are all soft spots.
+bool DiscsLevel(const std::vector<std::string>& words, size_t at, const BitmapColor& centre, const BitmapColor& rim,
+                DirectiveLevel& level)
+{
+    if (at == words.size() || (words.size() - at) % 4 != 0)
+        return false;
+    std::vector<double> rects(words.size() - at);
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (!DirectiveNumber(words[at + i], 0.0, 1.0, rects[i]))
+            return false;
+    for (size_t r = 0; r < rects.size(); r += 4)
+        if (rects[r + 2] <= 0.0 || rects[r + 3] <= 0.0)
+            return false;
+    std::fill(level.colours.begin(), level.colours.end(), rim);
+    for (int32_t y = 0; y < level.height; ++y)
+        for (int32_t x = 0; x < level.width; ++x) {
+            const double u = (static_cast<double>(x) + 0.5) / static_cast<double>(level.width);
+            const double v = (static_cast<double>(y) + 0.5) / static_cast<double>(level.height);
+            for (size_t r = 0; r < rects.size(); r += 4) {
+                const double halfW = 0.5 * rects[r + 2];
+                const double halfH = 0.5 * rects[r + 3];
+                const double dx = (u - rects[r] - halfW) / halfW;
+                const double dy = (v - rects[r + 1] - halfH) / halfH;
+                if (std::abs(dx) > 1.0 || std::abs(dy) > 1.0)
+                    continue;
+                const float t = static_cast<float>(std::min(std::sqrt(dx * dx + dy * dy), 1.0));
+                level.colours[static_cast<size_t>(y) * level.width + x] =
+                    BitmapColor{centre.red + (rim.red - centre.red) * t, centre.green + (rim.green - centre.green) * t,
+                                centre.blue + (rim.blue - centre.blue) * t, centre.alpha + (rim.alpha - centre.alpha) * t};
+                break;
+            }
+        }
+    return true;
+}
+
 bool PatternLevel(const std::vector<std::string>& words, size_t at, const DirectiveShape& shape, DirectiveLevel& level,
                   std::string& what)
 {
@@ -162,7 +199,11 @@ bool PatternLevel(const std::vector<std::string>& words, size_t at, const Direct
         DiscLevel(shape, first, second, level);
         return true;
     }
-    what = "bitmap takes fill R G B A, checker CELL R G B A R G B A, gradient R G B A R G B A or disc R G B A R G B A";
+    if (pattern == "discs" && DirectiveColour(words, at + 1, first) && DirectiveColour(words, at + 5, second) &&
+        DiscsLevel(words, at + 9, first, second, level))
+        return true;
+    what = "bitmap takes fill R G B A, checker CELL R G B A R G B A, gradient R G B A R G B A, disc R G B A R G B A or "
+           "discs R G B A R G B A followed by rectangles U V W H";
     return false;
 }
 

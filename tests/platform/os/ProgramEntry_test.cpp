@@ -3264,7 +3264,9 @@ TEST_F(SampleLevelRunTest, TheDrivenBuggyRaisesDustAroundItAndLeavesTracksBehind
     const auto dust = [](const ShotPixel& a, const ShotPixel& b) {
         return b.red + b.green + b.blue > a.red + a.green + a.blue + 60 && b.blue > 90 && b.red > b.blue + 15;
     };
-    EXPECT_GE(count(100, 40, 420, 260, dust), 3000) << "dust pixels around the buggy";
+    // The puffs are soft round spots fading to nothing at their edges, so only their middles pale the
+    // ground that much: a few hundred pixels (some 450 here), where flat squares once gave thousands.
+    EXPECT_GE(count(100, 40, 420, 260, dust), 250) << "dust pixels around the buggy";
     // Its tracks across the ground in the lower half of the view, which the buggy has left: from the
     // level's ground, where it started, up onto the generated world's pink ground beyond the flat
     // around the level camera; the strips take the ground's olive colour, greener than the ground

@@ -6,6 +6,7 @@
 #include "tests/support/TestData.h"
 
 #include <fstream>
+#include <string>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,39 @@ TEST(BigFileBitmapLine, WritesHeaderAndEveryLevelOfEveryFace)
     EXPECT_FLOAT_EQ(corner.red, 1.0f);
 }
 
+TEST(BigFileBitmapLine, DiscsPutASoftSpotInEachRectangleAndLeaveTheRestClear)
+{
+    // A big spot in the top-left quadrant, a small one in the bottom-right quadrant's top-right cell;
+    // v counts from the top row.
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Bitmap_Z ATLAS\n"
+                               "    bitmap BM_8888 16 16 mips 2 discs 1 1 1 1 1 1 1 0 0 0 0.5 0.5 0.75 0.5 0.25 0.25\n",
+                               error))
+        << error;
+    Bitmap_Z atlas;
+    LoadBitmap(manifest.blocks[0].objects[0], atlas);
+    EXPECT_EQ(atlas.transparencyKind, Bitmap_Z::kTransparencyBlended);
+    struct Texel { int32_t x, y; float low, high; };
+    const Texel texels[] = {
+        {3, 3, 0.8f, 1.0f},       // the big spot's centre
+        {0, 3, 0.05f, 0.4f},      // its left edge, fading
+        {0, 0, 0.0f, 0.0f},       // its cell's corner
+        {11, 3, 0.0f, 0.0f},      // the top-right quadrant holds no spot
+        {13, 9, 0.6f, 1.0f},      // the small spot's centre
+        {12, 8, 0.0f, 0.1f},      // its cell's corner
+        {13, 13, 0.0f, 0.0f},     // the cell below it holds none
+    };
+    for (const Texel& t : texels) {
+        SCOPED_TRACE(std::to_string(t.x) + "," + std::to_string(t.y));
+        BitmapColor c;
+        ASSERT_TRUE(atlas.GetPixel(t.x, t.y, c));
+        EXPECT_GE(c.alpha, t.low);
+        EXPECT_LE(c.alpha, t.high);
+        EXPECT_FLOAT_EQ(c.red, 1.0f);
+    }
+}
+
 TEST(BigFileBitmapLine, TakesATrueColourTgaFile)
 {
     TempFolder folder;
@@ -103,7 +137,9 @@ TEST(BigFileBitmapLine, RefusesWrongWordsAndFilesWithTheLine)
                            "bitmap BM_8888 4 4 mips 13 fill 0 0 0 0", "bitmap BM_8888 4 4 checker 0 0 0 0 0 0 0 0 0",
                            "bitmap BM_8888 4 4 stripes", "bitmap BM_8888 tga", "bitmap BM_8888 tga missing.tga",
                            "bitmap BM_8888 tga ../x.tga", "bitmap BM_8888 5000 4 fill 0 0 0 0",
-                           "bitmap BM_8888 8 4 mips 4 fill 0 0 0 0"};
+                           "bitmap BM_8888 8 4 mips 4 fill 0 0 0 0", "bitmap BM_8888 4 4 discs 1 1 1 1 1 1 1 0",
+                           "bitmap BM_8888 4 4 discs 1 1 1 1 1 1 1 0 0 0 0.5", "bitmap BM_8888 4 4 discs 1 1 1 1 1 1 1 0 0 0 0 0.5",
+                           "bitmap BM_8888 4 4 discs 1 1 1 1 1 1 1 0 0 0 1.5 1"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         BigFileManifest manifest;
@@ -120,6 +156,8 @@ TEST(BigFileBitmapLine, TheSampleTexturesLoad)
         // The font page's clear ground is blended, as its glyphs need.
         {"Fonts.DPC.txt", "SAMPLE_FONT_PAGE_BITMAP", 256, 128, BitmapFormat::BM_4444, Bitmap_Z::kTransparencyBlended},
         {"DATAS/LOADING.DPC.txt", "LOADING_PIC_BITMAP", 64, 64, BitmapFormat::BM_565, Bitmap_Z::kTransparencyUnset},
+        // The effects' particle atlas: soft spots on a clear ground.
+        {"SampleEffects.DPC.txt", "FX_ATLAS_0_TEX", 128, 128, BitmapFormat::BM_8888, Bitmap_Z::kTransparencyBlended},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
