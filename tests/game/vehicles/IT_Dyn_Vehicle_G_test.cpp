@@ -2,7 +2,7 @@
 
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/MVehicle_G.h"
-#include "game/vehicles/VehicleServices.h"
+#include "tests/game/vehicles/QuietVehicleServices.h"
 #include "tests/game/vehicles/VehicleItemFixture.h"
 
 #include <vector>
@@ -13,15 +13,8 @@ namespace {
 
 /// What the vehicles' contact hook asks of the game: the pick-ups taken (with their credit) and
 /// the breakables broken, with the broken state the test sets.
-class ContactServices : public VehicleServices {
+class ContactServices : public QuietVehicleServices {
 public:
-    Handle_Z GetPlayerMove(int32_t) override { return {}; }
-    bool IsPlayerMoveLive(Handle_Z) override { return false; }
-    bool CopyPlayerControls(Handle_Z, ControlRecord&) override { return false; }
-    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
-    int32_t GetMissionStatus() override { return 0; }
-    BoostGauge* GetLocalBoostGauge() override { return nullptr; }
-    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
     void TakePickup(ABC_Agent* agent, bool credit) override { pickups.push_back({agent, credit}); }
     bool IsBroken(ABC_Agent*) override { return broken; }
     void BreakDecorItem(ABC_Agent* agent) override { breaks.push_back(agent); }

@@ -8,9 +8,9 @@
 #include "engine/world/Light_Z.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/RigPartMotion.h"
-#include "game/vehicles/VehicleServices.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/engine/anim/AnimFixture.h"
+#include "tests/game/vehicles/QuietVehicleServices.h"
 #include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +24,9 @@ constexpr float kPartTurn = 6.2831855f;
 
 /// The game as the lights, debris and shadows see it: a weather, a mission state, a shadow batch,
 /// and a record of every object the vehicle asks the game to place.
-class LightServices : public VehicleServices {
+class LightServices : public QuietVehicleServices {
 public:
-    Handle_Z GetPlayerMove(int32_t) override { return {}; }
-    bool IsPlayerMoveLive(Handle_Z) override { return false; }
-    bool CopyPlayerControls(Handle_Z, ControlRecord&) override { return false; }
-    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
     int32_t GetMissionStatus() override { return missionStatus; }
-    BoostGauge* GetLocalBoostGauge() override { return nullptr; }
-    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
     WeatherManager_G* GetWeather() override { return &weather; }
     FakeShadows_G* GetFakeShadows() override { return &shadows; }
     Handle_Z PlaceGameObject(Handle_Z, NameKey_Z libraryKey, NameKey_Z classKey, Handle_Z) override

@@ -3,9 +3,9 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ParameterStore.h"
-#include "game/vehicles/VehicleServices.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 #include "game/weather/WeatherClasses.h"
+#include "tests/game/vehicles/QuietVehicleServices.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestConsole.h"
 
@@ -21,15 +21,8 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 
 /// Services that hand out a catalogue and a weather, and nothing else.
-class CatalogueServices : public VehicleServices {
+class CatalogueServices : public QuietVehicleServices {
 public:
-    Handle_Z GetPlayerMove(int32_t) override { return {}; }
-    bool IsPlayerMoveLive(Handle_Z) override { return false; }
-    bool CopyPlayerControls(Handle_Z, ControlRecord&) override { return false; }
-    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
-    int32_t GetMissionStatus() override { return 0; }
-    BoostGauge* GetLocalBoostGauge() override { return nullptr; }
-    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
     WeatherManager_G* GetWeather() override { return &weather; }
     const VehiclesDataMgr_G* GetCatalogue() override { return &catalogue; }
     bool GetRaceStartPose(Vec3f& position, Quat& rotation) override

@@ -9,7 +9,7 @@
 #include "game/agents/GameDebugFlags.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/vehicles/MVehicle_G.h"
-#include "game/vehicles/VehicleServices.h"
+#include "tests/game/vehicles/QuietVehicleServices.h"
 #include "tests/support/RecordingSoundManager.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
@@ -34,20 +34,13 @@ public:
 };
 
 /// Records the pad vibrations the vehicles ask for.
-class VibrationServices : public VehicleServices {
+class VibrationServices : public QuietVehicleServices {
 public:
     struct Vibration {
         NameKey_Z effect;
         int32_t mode;
         float strength;
     };
-    Handle_Z GetPlayerMove(int32_t) override { return Handle_Z(); }
-    bool IsPlayerMoveLive(Handle_Z) override { return false; }
-    bool CopyPlayerControls(Handle_Z, ControlRecord&) override { return false; }
-    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
-    int32_t GetMissionStatus() override { return 0; }
-    BoostGauge* GetLocalBoostGauge() override { return nullptr; }
-    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
     void VibratePad(NameKey_Z effect, int32_t mode, float strength) override
     {
         vibrations.push_back({effect, mode, strength});
