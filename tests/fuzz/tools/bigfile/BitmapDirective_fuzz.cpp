@@ -1,5 +1,6 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "tests/fuzz/tools/bigfile/DirectiveWords.h"
 #include "tools/bigfile/BitmapDirective.h"
 
 #include <cstdlib>
@@ -11,18 +12,7 @@
 // are left out, only to keep each run short.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> words{"bitmap"};
-    std::string word;
-    for (size_t i = 0; i <= size; ++i) {
-        const char c = i < size ? static_cast<char>(data[i]) : ' ';
-        if (c == ' ' || c == '\n' || c == '\t') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
+    const std::vector<std::string> words = DirectiveWords("bitmap", data, size);
     for (size_t i = 2; i < words.size() && i < 4; ++i)
         if (std::strtod(words[i].c_str(), nullptr) > 256.0)
             return 0;

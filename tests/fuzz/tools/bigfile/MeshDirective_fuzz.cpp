@@ -2,6 +2,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/Renderer_Z.h"
+#include "tests/fuzz/tools/bigfile/DirectiveWords.h"
 #include "tools/bigfile/MeshDirective.h"
 
 #include <cstdlib>
@@ -12,18 +13,7 @@
 // a mesh the loader reads whole, one triangle list over the vertices it stored.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> words{"mesh"};
-    std::string word;
-    for (size_t i = 0; i <= size; ++i) {
-        const char c = i < size ? static_cast<char>(data[i]) : ' ';
-        if (c == ' ' || c == '\n' || c == '\t') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
+    const std::vector<std::string> words = DirectiveWords("mesh", data, size);
     std::vector<uint8_t> key;
     std::vector<uint8_t> payload;
     std::string what;
