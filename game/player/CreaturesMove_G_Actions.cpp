@@ -177,3 +177,46 @@ void CreaturesMove_G::ShowNode()
     if (node != nullptr)
         node->LinkSeads(true);
 }
+
+void CreaturesMove_G::StopAnimation()
+{
+    ++animationStops;
+    StopAction();
+    pendingAnim = -1;
+    animEvent = 0;
+}
+
+void CreaturesMove_G::PlayCutSceneAnimation(Handle_Z animation, float blend)
+{
+    CacheAgentAndNode();
+    if (agent == nullptr || dynamic_cast<const Animation_Z*>(animation.Get()) == nullptr)
+        return;
+    AnimRequest request;
+    request.animation = animation;
+    request.blend = blend;
+    request.loop = 0;
+    agent->StartAnimOnPlayer(request, 0);
+}
+
+void CreaturesMove_G::PlayAnimationRecord(Handle_Z animation, float speed)
+{
+    posedAnimation = animation;
+    posedSpeed = speed;
+    CacheAgentAndNode();
+    if (agent == nullptr || dynamic_cast<const Animation_Z*>(animation.Get()) == nullptr)
+        return;
+    AnimRequest request;
+    request.animation = animation;
+    request.blend = 0.0f;
+    request.factorA = speed;
+    agent->StartAnimOnPlayer(request, 0);
+}
+
+void CreaturesMove_G::WalkTo(Handle_Z mark, float speed)
+{
+    if (const auto* target = dynamic_cast<const Node_Z*>(mark.Get()))
+        QueueGotoPosition(target->GetWorldMatrix().Translation(), speed);
+    else
+        ResetCommands();
+    QueueArrivalMarker();
+}
