@@ -444,6 +444,8 @@ void CreaturesMove_G::Update(float dt)
     if (agent == nullptr || node == nullptr)
         return;
     position = node->GetWorldMatrix().Translation();
+    if (lightReevaluate != 0)
+        ReevaluateLight();
     StepStateTimers(dt);
     if (groundQueried == 0)
         RunGroundQuery();

@@ -181,6 +181,9 @@ public:
     /// On a generated world: a target at or below the terrain is put on it and the creature
     /// stands there.
     void StandOnTerrain(Vec3f& target);
+    /// A light volume was entered or left (the volume's byte): the node takes the light of the
+    /// smallest light volume around it, or its own light back when none is.
+    void ReevaluateLight();
 
     // The state classes' motion routines.
     /// Bit of the motion flags that the step sets while the mover touches the ground.
@@ -344,6 +347,9 @@ public:
     float agentSpeed = 0.0f;
     float previousStep = 0.0f;
     float bounceSide = 0.707f;
+    /// The light the node had before a light volume lit it; kept while a volume's light stands.
+    BaseObject_Z* ownLight = nullptr;
+    uint8_t ownLightKept = 0;
     /// The environment the creature's object is lit by, handed over by its contact volume.
     ObjectLightRecord environment;
     LightRecordOwner environmentOwner;
