@@ -480,6 +480,9 @@ void CreaturesMove_G::Update(float dt)
         CreatureStepContext context{this, dt, &controls};
         machine->Update(&context);
     }
+    // After this frame's animation evaluation (update group 5): the turn holds until the bone
+    // manipulator gives the head its rotation back at the start of the next frame.
+    TurnHeadTowardAim();
     LimitVelocity();
     frameFlags &= ~kFrameFlagsCleared;
     impactSurface = nullptr;

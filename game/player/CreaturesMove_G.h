@@ -224,6 +224,13 @@ public:
     void SetAction(int32_t action);
     void SetActionAt(int32_t action);
     void UpdateProximity();
+    /// A creature with a head record in its bone manipulator turns its head for this frame toward
+    /// its look point, else, the faster it moves, toward where it is going; at most kHeadTurnLimit
+    /// either side of its facing.
+    void TurnHeadTowardAim();
+    static constexpr float kHeadTurnLimit = 1.2f;
+    /// The speed (m/s) at which the head follows the motion fully.
+    static constexpr float kHeadFullTurnSpeed = 5.0f;
     void EndScriptedControl();
     void ShowNode();
 

@@ -411,25 +411,29 @@ struct AnimPlayerSlot : AnimatedAgent_Z {
     static constexpr Handle_Z AnimatedAgent_Z::*kPlayer = &AnimPlayerSlot::player;
 };
 
+/// A skeleton of count bones, each the child of the one before.
+std::unique_ptr<Skel_Z> ChainSkeleton(int32_t count)
+{
+    SkelPayload payload;
+    for (int32_t i = 0; i < count; ++i) {
+        SkelPayload::Bone bone;
+        bone.parent = i - 1;
+        bone.firstChild = i + 1 < count ? i + 1 : -1;
+        payload.bones.push_back(bone);
+    }
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    SkelLoad_Z::Write(writer, payload);
+    ByteReader cursor(bytes.data(), bytes.size());
+    auto skeleton = std::make_unique<Skel_Z>();
+    EXPECT_TRUE(skeleton->Load(cursor));
+    return skeleton;
+}
+
 TEST_F(CreatureAgentTest, APlayerJoiningItsWorldKeepsItsHeadBoneSoThatAHeadTurnMovesIt)
 {
     classes->RegisterClass("Manipulator_Z", "TestCreaturePlayer", &Construct<RecordingAnimPlayer>);
-    const auto chain = [](int32_t count) {
-        SkelPayload payload;
-        for (int32_t i = 0; i < count; ++i) {
-            SkelPayload::Bone bone;
-            bone.parent = i - 1;
-            bone.firstChild = i + 1 < count ? i + 1 : -1;
-            payload.bones.push_back(bone);
-        }
-        std::vector<uint8_t> bytes;
-        ByteWriter writer(bytes);
-        SkelLoad_Z::Write(writer, payload);
-        ByteReader cursor(bytes.data(), bytes.size());
-        auto skeleton = std::make_unique<Skel_Z>();
-        EXPECT_TRUE(skeleton->Load(cursor));
-        return skeleton;
-    };
+    const auto chain = &ChainSkeleton;
     const std::unique_ptr<Skel_Z> full = chain(62);
     Creatures_G& player = AgentOf(AddLocalPlayer({}));
     auto* animation = Get<RecordingAnimPlayer>(classes->NewObjectAutoName("TestCreaturePlayer"));
@@ -460,5 +464,44 @@ TEST_F(CreatureAgentTest, APlayerJoiningItsWorldKeepsItsHeadBoneSoThatAHeadTurnM
     player.RemoveFromWorld();
 }
 
-} // namespace
+TEST_F(CreatureAgentTest, APlayersHeadTurnsTowardItsLookPointElseWithItsMotion)
+{
+    classes->RegisterClass("Manipulator_Z", "TestCreaturePlayer", &Construct<RecordingAnimPlayer>);
+    const std::unique_ptr<Skel_Z> full = ChainSkeleton(62);
+    PlayerMove_G& move = AddLocalPlayer({});
+    Creatures_G& player = AgentOf(move);
+    auto* animation = Get<RecordingAnimPlayer>(classes->NewObjectAutoName("TestCreaturePlayer"));
+    animation->skeleton = full.get();
+    animation->bones.resize(62);
+    player.*AnimPlayerSlot::kPlayer = animation->GetHandle();
+    player.AddToWorld(game->GetHandle());
+    auto* bones = Get<CreaturesBoneManip>(player.boneManip);
+    ASSERT_NE(bones, nullptr);
+    const Quat& head = animation->bones[static_cast<size_t>(CreaturesBoneManip::kHeadBone)].transform;
 
+    move.TurnHeadTowardAim();
+    EXPECT_NEAR(head.y, 0.0f, 1e-6f) << "at rest with nothing to look at, the head stays";
+
+    struct Case { const char* what; Vec3f look; bool looks; Vec3f velocity; float yaw; };
+    const Case cases[] = {
+        {"a look point ahead and aside", {1.0f, 0.0f, 1.0f}, true, {}, 0.785398f},
+        {"a look point beside it: the turn's limit", {-1.0f, 3.0f, 0.0f}, true, {}, -CreaturesMove_G::kHeadTurnLimit},
+        {"full speed half right", {}, false, {5.0f, 0.0f, 5.0f}, 0.785398f},
+        {"half speed: half the turn", {}, false, {1.767767f, 0.0f, 1.767767f}, 0.5f * 0.785398f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bones->Update(0.0f);
+        move.lookAtActive = 0;
+        if (c.looks)
+            move.SetLookTarget(c.look);
+        move.smoothedVelocity = c.velocity;
+        move.TurnHeadTowardAim();
+        EXPECT_NEAR(head.y, std::sin(0.5f * c.yaw), 1e-4f);
+    }
+    bones->Update(0.0f);
+    EXPECT_NEAR(head.y, 0.0f, 1e-6f) << "the next frame gives the head its rotation back";
+    player.RemoveFromWorld();
+}
+
+} // namespace
