@@ -71,6 +71,8 @@ public:
     void UpdatePools(float dt);
 
     void SleepPlayer(int32_t slot);
+    /// Wakes the slot's player agent and camera agent again (what SleepPlayer put to sleep).
+    void RestartPlayer(int32_t slot);
     void SleepPlayers();
     void WakePlayers();
     void BindViewport(int32_t viewport);

@@ -105,6 +105,14 @@ void Game_Z::SleepPlayer(int32_t slot)
         camera->Sleep();
 }
 
+void Game_Z::RestartPlayer(int32_t slot)
+{
+    if (ABC_Agent* player = BaseAgentOf(GetPlayer(slot)))
+        player->WakeUp();
+    if (ABC_Agent* camera = BaseAgentOf(GetCameraAgent(slot)))
+        camera->WakeUp();
+}
+
 void Game_Z::SleepPlayers()
 {
     for (int32_t slot = 0; slot < playerCount; ++slot)

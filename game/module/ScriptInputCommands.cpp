@@ -12,6 +12,9 @@
 #include "engine/render/Float4.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Manipulator_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/Camera_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/GenWorldMapExport.h"
@@ -37,6 +40,8 @@ namespace {
 
 constexpr int32_t kVehicleParameterStride = 678;
 constexpr int32_t kVehicleParameterBase = 1000;
+// The fly-over camera looks at a point this far ahead along the path, at its own height.
+constexpr float kFlyVideoLookAhead = 1000.0f;
 
 const Console_Z& InputCon()
 {
@@ -239,6 +244,41 @@ bool CmdSaveTheRoadsMap()
     return true;
 }
 
+// A fly-over frame first wakes the first game's players whose mover sleeps (a switch to the free
+// camera or a cut-scene put them to sleep), unless the games are paused.
+void RestartSleepingPlayers()
+{
+    GameManager_Z* games = gData.gameManager;
+    Game_Z* game = games != nullptr && games->pause == 0 ? games->GetGame(0) : nullptr;
+    if (game == nullptr)
+        return;
+    for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot) {
+        const auto* mover = dynamic_cast<const Manipulator_Z*>(game->GetTarget(slot).Get());
+        if (mover != nullptr && !mover->IsActive())
+            game->RestartPlayer(slot);
+    }
+}
+
+// The camera node of the first game's first viewport (viewport 0 without a game) stands at the
+// frame's point and its camera looks along the path.
+void PlaceFlyVideoCamera(const Vec3f& at, const Vec3f& direction)
+{
+    Renderer_Z* renderer = gData.renderer;
+    const Game_Z* game = gData.gameManager != nullptr ? gData.gameManager->GetGame(0) : nullptr;
+    const int32_t viewport = game != nullptr && game->GetFirstView() >= 0 ? game->GetFirstView() : 0;
+    auto* node = renderer != nullptr && viewport < Renderer_Z::kViewportCount
+                     ? dynamic_cast<Node_Z*>(renderer->GetViewport(viewport).camera.Get())
+                     : nullptr;
+    auto* camera = node != nullptr ? dynamic_cast<Camera_Z*>(node->object) : nullptr;
+    if (camera == nullptr)
+        return;
+    // Updating the node aims its camera at the target point, so the target goes first.
+    camera->SetTargetHandle(Handle_Z());
+    camera->SetTargetPoint(at + direction * kFlyVideoLookAhead);
+    node->SetPosition(at);
+    node->Update();
+}
+
 // "MakeFlyVideo [n]": frame n of the fly-over. While the world still generates around the camera
 // the same frame is posted again, so the capture waits over frames instead of sleeping; after the
 // last frame nothing more is posted.
@@ -249,6 +289,7 @@ bool CmdMakeFlyVideo()
     GenWorldTerrain_Z* world = FirstGeneratedWorld();
     if (frame > FlyVideoPath::kLastFrame)
         return true;
+    RestartSleepingPlayers();
     if (frame == 0 && world != nullptr) {
         const Vec3f s = FlyVideoPath::Start();
         const Vec3f d = FlyVideoPath::Direction();
@@ -268,8 +309,9 @@ bool CmdMakeFlyVideo()
         state.flyVideoCamera[0] = p.x;
         state.flyVideoCamera[1] = state.flyVideoHeight;
         state.flyVideoCamera[2] = p.z;
-        // The player rides just ahead of the camera, turned along the path.
         const Vec3f d = FlyVideoPath::Direction();
+        PlaceFlyVideoCamera(Vec3f{p.x, state.flyVideoHeight, p.z}, d);
+        // The player rides just ahead of the camera, turned along the path.
         PlaceLocalPlayer(Vec3f{p.x + d.x * 5.0f, state.flyVideoHeight, p.z + d.z * 5.0f},
                          Quat::FromTwoVectors(Vec3f{0.0f, 0.0f, 1.0f}, d));
     }

@@ -4,6 +4,9 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
+#include "engine/scene/Manipulator_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/Camera_Z.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/GameLog.h"
 #include "game/weather/WeatherClasses.h"
@@ -108,6 +111,41 @@ TEST_F(ScriptInputTest, AMapTileIsOne512By512ImageOfTheGeneratedWorld)
     EXPECT_EQ(static_cast<uint8_t>(bytes[12]) | static_cast<uint8_t>(bytes[13]) << 8, 512);
     EXPECT_EQ(static_cast<uint8_t>(bytes[14]) | static_cast<uint8_t>(bytes[15]) << 8, 512);
     EXPECT_EQ(static_cast<uint8_t>(bytes[16]), 32);
+}
+
+TEST_F(ScriptInputTest, AFlyVideoFrameMovesTheFirstViewportsCameraAndWakesASleepingPlayer)
+{
+    Game_Z& game = MakeGame("FLY");
+    ASSERT_TRUE(game.AddPlayer(1, NameKeyOf("Player_G"), 1));
+    ASSERT_TRUE(games->ActivateGame(games->IndexOfGame(game.GetHandle()), -1));
+    // Without a generated world the frames do not wait for its generation.
+    Get<World_Z>(game.GetWorld())->resources.generatedWorld = Handle_Z();
+    auto* mover = dynamic_cast<Manipulator_Z*>(game.GetTarget(0).Get());
+    ASSERT_NE(mover, nullptr);
+    game.SleepPlayer(0);
+    ASSERT_FALSE(mover->IsActive());
+
+    games->Pause();
+    ASSERT_TRUE(console.Run("MakeFlyVideo 10"));
+    EXPECT_FALSE(mover->IsActive()) << "paused games keep their players asleep";
+    games->Unpause();
+    ASSERT_TRUE(console.Run("MakeFlyVideo 11"));
+    EXPECT_TRUE(mover->IsActive());
+
+    const auto* camera = Get<Node_Z>(renderer.GetViewport(0).camera);
+    ASSERT_NE(camera, nullptr);
+    const Vec3f p = FlyVideoPath::PointOf(11);
+    const Vec3f at = camera->GetWorldMatrix().Translation();
+    EXPECT_NEAR(at.x, p.x, 0.01f);
+    EXPECT_NEAR(at.y, module->commands.flyVideoHeight, 0.01f);
+    EXPECT_NEAR(at.z, p.z, 0.01f);
+    const auto* lens = dynamic_cast<const Camera_Z*>(camera->object);
+    ASSERT_NE(lens, nullptr);
+    const Vec3f looks = lens->GetViewDirection();
+    const Vec3f along = FlyVideoPath::Direction();
+    EXPECT_NEAR(looks.x, along.x, 1e-4f);
+    EXPECT_NEAR(looks.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(looks.z, along.z, 1e-4f);
 }
 
 TEST_F(ScriptInputTest, MapsRefuseSizesPastTheirCap)
