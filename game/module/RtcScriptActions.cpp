@@ -354,5 +354,7 @@ void RtcScriptAgent_G::SetDepthOfField(float distance)
         return;
     }
     renderer->depthOfField = distance == 0.0f ? kDefaultDepthOfField : distance;
+    // The device's smear of flag 0x10 stops at the screen-effect divisor's depth.
+    renderer->SetEffectDivisor(renderer->depthOfField);
     renderer->SetViewportFlags(Renderer_Z::kViewportDepthOfField);
 }

@@ -327,6 +327,7 @@ void RtcScriptAgent_G::ReleaseScreenAtEnd()
                 hidden->Show();
     if (Renderer_Z* renderer = gData.renderer; renderer != nullptr && !(RecordFlags() & kRecordKeepsCamera)) {
         renderer->depthOfField = kDefaultDepthOfField;
+        renderer->SetEffectDivisor(kDefaultDepthOfField);
         renderer->ClearViewportFlags(Renderer_Z::kViewportDepthOfField);
     }
 }

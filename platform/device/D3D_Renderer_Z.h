@@ -49,6 +49,10 @@ struct ScreenTargets {
     int32_t shrunkCopy = -1;
     int32_t motionBlur[2] = {-1, -1};
     uint8_t motionBlurIndex = 0;        ///< which motion-blur target is written next
+    /// The motion-blur target that is written next holds the final picture of the frame before
+    /// (its trail); set for the frame after the one whose motion blur kept its picture there.
+    uint8_t motionBlurTrailHeld = 0;
+    uint8_t motionBlurTrailKept = 0;    ///< this frame's motion blur kept its picture
     int32_t sceneCopy128 = -1;
     int32_t adaptedLuminance[kAdaptedLuminance] = {-1, -1, -1, -1, -1, -1};
     /// The second adapted target of each viewport: the adaptation reads one and writes the other,
@@ -727,8 +731,12 @@ public:
     void DrawRadialBlur(const FrameContext& context);
     /// Flag 0x80: the radial blur that wobbles with the clock.
     void DrawWavyRadialBlur(const FrameContext& context);
-    /// Flag 0x8000 after the high-dynamic-range chain: the last picture through the motion blur.
+    /// Flag 0x8000 after the high-dynamic-range chain: the last picture through the motion blur,
+    /// over the trail of the frames before it.
     void DrawHdrMotionBlur(const FrameContext& context);
+    /// Renderer flag 0x1000 (the cut-scenes' screen blur): the viewport's final picture blurred
+    /// back over itself in the screen-blur colour, by the screen-blur amount.
+    void DrawScreenBlur(const FrameContext& context);
 
 private:
     void DarkenShadowedPixels(const FrameContext& context);
@@ -744,6 +752,9 @@ private:
     void LdrGlow(const FrameContext& context, const Material_Z& bloom, Bitmap_Z* whiteTexture);
     void SmearGlowStep(int32_t source, int32_t target, float a, float b);
     void DrawRadialFans(const FrameContext& context, const RadialBlurParams& params, bool wavy);
+    /// Copies the motion blur's final picture into the composite's target of this frame, the
+    /// next frame's trail.
+    void KeepMotionBlurTrail(int32_t picture);
     ScreenEffectData GetScreenEffectData() const;
     /// Level 0 of the entry's texture as render target 0 (target 1 none), noted for the quads.
     void BindPassTarget(int32_t index);

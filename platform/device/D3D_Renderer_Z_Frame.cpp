@@ -128,6 +128,10 @@ void D3D_Renderer_Z::RenderFrame()
         return;
     host::GfxDevice& d = *device;
     executedRecords = 0;
+    // Only the frame right after a kept picture may show it as the motion blur's trail: a frame
+    // without motion blur breaks the trail.
+    screenTargets.motionBlurTrailHeld = screenTargets.motionBlurTrailKept;
+    screenTargets.motionBlurTrailKept = 0;
     sceneBegun = d.BeginScene() == host::GfxResult::Ok ? 1 : 0;
     if (sceneBegun != 0) {
         const bool wireframe = (gData.debugFlags[0] & kDisplayWireframe) != 0;

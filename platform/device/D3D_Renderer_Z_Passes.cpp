@@ -83,6 +83,7 @@ FrameContext D3D_Renderer_Z::MakeFrameContext(int32_t viewport, const DrawRecord
     context.width = static_cast<float>(packet->width);
     context.height = static_cast<float>(packet->height);
     context.viewportFlags = packet->viewportFlags;
+    context.blurAmount = packet->reg[5].y;
     return context;
 }
 
@@ -171,13 +172,16 @@ void D3D_Renderer_Z::PostProcess(const FrameContext& context)
             target != nullptr && back != nullptr &&
             host::Succeeded(device->StretchRect(*back, nullptr, *target, nullptr, GfxTextureFilter::Linear));
         passEnabled[kPassDistortion] = copied ? 1 : 0;
-        if (copied)
-            LdrEffects(context);
+        if (!copied)
+            return;
+        LdrEffects(context);
+        DrawScreenBlur(context);
         return;
     }
     HdrChain(context);
     if ((context.viewportFlags & kPassViewportMotionBlur) != 0)
         DrawHdrMotionBlur(context);
+    DrawScreenBlur(context);
 }
 
 void D3D_Renderer_Z::HdrWholeTargetQuad(int32_t target, uint8_t shaderMode)

@@ -142,6 +142,8 @@ void D3D_Renderer_Z::CreateScreenTargets()
     // its alpha: an opaque alpha lets them show.
     FillTexture(t.shrunkCopy, kClearOpaque);
     t.motionBlurIndex = 0;
+    t.motionBlurTrailHeld = 0;
+    t.motionBlurTrailKept = 0;
     if (!MakeScreenTarget(t.motionBlur[0], width, height, host::GfxFormat::X8R8G8B8, "PostFXRenderTarget texture"))
         return;
     MakeScreenTarget(t.motionBlur[1], width, height, host::GfxFormat::X8R8G8B8, nullptr);

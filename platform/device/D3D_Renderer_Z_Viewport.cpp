@@ -111,6 +111,8 @@ void D3D_Renderer_Z::FillThreadViewportPacket(const Viewport_Z& v, float time)
     CopyHdrWords(words, kHdrToneMapping, packet.reg[0]);
     CopyHdrWords(words, kHdrBlueShift, packet.reg[1]);
     packet.reg[5].x = words[kHdrWetness];
+    // The passes' own copy of the speed blur: the motion-blur settings hold viewport 0's only.
+    packet.reg[5].y = v.blurAmount;
 }
 
 void D3D_Renderer_Z::SetUpViewportCamera(int32_t index, const Viewport_Z& v)

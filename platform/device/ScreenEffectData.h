@@ -3,8 +3,8 @@
 class Bitmap_Z;
 class Material_Z;
 
-/// The settings of one radial blur: fan colours at the centre and at the rim (0 to 1; a byte is
-/// 128 times the value), the strength that scales the layers' opacities, and the opacity of each
+/// The settings of one radial blur: fan colours at the centre and at the rim (0 to 1; 1 keeps the
+/// picture's brightness), the strength that scales the layers' opacities, and the opacity of each
 /// of the four zoomed layers. A strength of 0 or less turns the blur off.
 struct RadialBlurParams {
     float innerColour[3] = {};

@@ -52,7 +52,7 @@ void BuildQuad(ScreenVertex (&out)[4], const QuadPlacement& p, const Float4& col
 
 uint32_t FanByte(float value)
 {
-    return TruncatedByte(value * 128.0f);
+    return TruncatedByte(value * 255.0f);
 }
 
 uint32_t OpacityByte(float opacity, float strength)

@@ -31,7 +31,9 @@ inline constexpr int kWavyRim = 31;            ///< rim vertices of the wavy blu
 inline constexpr int kRadialLayers = 4;
 inline constexpr float kRadialZoom[kRadialLayers] = {0.975f, 0.95f, 0.925f, 0.9f};
 
-/// A colour byte of the fans: value x 128, truncated, kept within a byte.
+/// A colour byte of the fans: value x 255, truncated, kept within a byte. The screen programs
+/// multiply the texel by the vertex colour exactly, so a colour of 1 shows the reduced copy as
+/// bright as the picture (a byte of 128 for 1 would halve it).
 uint32_t FanByte(float value);
 /// An opacity byte of the fans: opacity x strength x 2, truncated, kept within a byte.
 uint32_t OpacityByte(float opacity, float strength);

@@ -395,6 +395,7 @@ TEST_F(RtcServicesTest, DepthOfFieldBlurAndTheViewportFlagsFollowTheCommandsAndT
         agent.OnCommand(setDof, false);
         EXPECT_EQ((viewport.flags & Renderer_Z::kViewportDepthOfField) != 0, dof.on) << dof.c;
         EXPECT_FLOAT_EQ(renderer.depthOfField, dof.distance) << dof.c;
+        EXPECT_FLOAT_EQ(renderer.effectDivisor, dof.distance) << "the smear's depth follows it " << dof.c;
     }
 
     for (const float amount : {0.7f, -1.0f}) {
@@ -408,6 +409,7 @@ TEST_F(RtcServicesTest, DepthOfFieldBlurAndTheViewportFlagsFollowTheCommandsAndT
     agent.Stop();
     EXPECT_EQ(viewport.flags & Renderer_Z::kViewportDepthOfField, 0u) << "the end turns depth of field off";
     EXPECT_FLOAT_EQ(renderer.depthOfField, 50.0f);
+    EXPECT_FLOAT_EQ(renderer.effectDivisor, 50.0f);
     agent.SetLevelRecord(nullptr);
 }
 

@@ -73,8 +73,9 @@ protected:
         return renderer->CreateDevice(w, h, 0, true);
     }
 
-    /// Records viewport 0 over the whole screen with tone-mapping key, bloom scale and threshold.
-    void RecordHdrViewport(int32_t w, int32_t h, float key, float bloomScale, float threshold)
+    /// Records viewport 0 over the whole screen with tone-mapping key, bloom scale and threshold,
+    /// and these viewport flags besides the first adaptation's.
+    void RecordHdrViewport(int32_t w, int32_t h, float key, float bloomScale, float threshold, uint32_t flags = 0)
     {
         renderer->SetCurrentViewport(0);
         auto& packet = renderer->AllocPacketAs<ThreadViewportConstant_Z>(PacketType::ThreadViewport);
@@ -85,17 +86,19 @@ protected:
         packet.reg[3] = {1.0f, 0.0f, 0.0f, 0.0f};
         packet.width = w;
         packet.height = h;
-        packet.viewportFlags = kFirstAdaptation;
+        packet.viewportFlags = kFirstAdaptation | flags;
         renderer->BuildRecordViewportPacket(0, 0, w, h);
     }
 
-    /// Records viewport 0 over the whole screen with these viewport flags, without tone mapping.
-    void RecordLdrViewport(int32_t w, int32_t h, uint32_t flags)
+    /// Records viewport 0 over the whole screen with these viewport flags and speed-blur amount,
+    /// without tone mapping.
+    void RecordLdrViewport(int32_t w, int32_t h, uint32_t flags, float blurAmount = 0.0f)
     {
         renderer->SetCurrentViewport(0);
         auto& packet = renderer->AllocPacketAs<ThreadViewportConstant_Z>(PacketType::ThreadViewport);
         for (Float4& r : packet.reg)
             r = Float4{};
+        packet.reg[5].y = blurAmount;
         packet.width = w;
         packet.height = h;
         packet.viewportFlags = flags;
@@ -291,7 +294,7 @@ TEST_F(GlRenderPasses, TheShadowVolumePassDarkensOnlyThePixelsWithAStencilCount)
     }
 }
 
-TEST_F(GlRenderPasses, TheRadialBlurWithoutHdrSmearsASharpEdgeOutwardFromTheCentre)
+TEST_F(GlRenderPasses, TheRadialBlurWithoutHdrSmearsASharpEdgeOutwardFromTheCentreByTheSpeedBlur)
 {
     constexpr int32_t size = 64;
     RadialBlurParams blur;
@@ -309,12 +312,106 @@ TEST_F(GlRenderPasses, TheRadialBlurWithoutHdrSmearsASharpEdgeOutwardFromTheCent
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     ASSERT_EQ(renderer->capabilities.highDynamicRange, 0);
     ASSERT_EQ(renderer->capabilities.postProcessing, 1);
-    // A white square around the centre of a black screen: the zoomed fans spread it outward, so
-    // its rim blurs out and the black just outside it turns grey, the more so the further from
-    // the centre; the square's middle stays white.
-    const auto frame = [&](uint32_t flags) {
+    // A square of the colour around the centre of a black screen: the zoomed fans spread it
+    // outward, so its rim blurs out and the black just outside it lightens; the square's middle
+    // keeps its colour.
+    const auto frame = [&](uint32_t flags, float amount, uint32_t colour) {
         renderer->BeginRender();
-        RecordLdrViewport(size, size, flags);
+        RecordLdrViewport(size, size, flags, amount);
+        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
+        renderer->BeginDrawRecord(nullptr, 0);
+        const Float4 c{static_cast<float>(colour >> 16 & 0xFF) / 255.0f, static_cast<float>(colour >> 8 & 0xFF) / 255.0f,
+                       static_cast<float>(colour & 0xFF) / 255.0f, 1.0f};
+        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, c, c, 0.5f, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        Grab();
+    };
+    frame(0, 1.0f, 0xFFFFFF);
+    ASSERT_EQ(Rgb(48, 32), 0u);
+    ASSERT_EQ(Rgb(47, 32), 0xFFFFFFu);
+    frame(0x8000, 1.0f, 0xFFFFFF);
+    EXPECT_EQ(Rgb(32, 32), 0xFFFFFFu);
+    uint32_t fullAmount[4] = {};
+    int i = 0;
+    for (const auto& [x, y] : {std::pair{48, 32}, std::pair{32, 48}, std::pair{15, 32}, std::pair{32, 15}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        fullAmount[i++] = Red(x, y);
+        EXPECT_GT(Red(x, y), 16u);
+        EXPECT_LT(Red(x, y), 240u);
+    }
+    // Well outside the square's zoomed copies the screen stays black.
+    EXPECT_EQ(Rgb(56, 32), 0u);
+    EXPECT_EQ(Rgb(4, 4), 0u);
+
+    // A smaller speed blur smears less; none leaves the picture as it is.
+    frame(0x8000, 0.25f, 0xFFFFFF);
+    EXPECT_GT(Red(48, 32), 0u);
+    EXPECT_LT(Red(48, 32), fullAmount[0]);
+    frame(0x8000, 0.0f, 0xFFFFFF);
+    EXPECT_EQ(Rgb(48, 32), 0u);
+
+    // The layers lay the picture over itself at its own brightness: inside the square, where every
+    // layer reads the same colour, nothing darkens (a dark copy would pull it towards black).
+    frame(0x8000, 1.0f, 0x80C040);
+    for (const auto& [x, y] : {std::pair{32, 32}, std::pair{40, 40}, std::pair{24, 30}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_NEAR(static_cast<int>(Red(x, y)), 0x80, 3);
+        EXPECT_NEAR(static_cast<int>(Rgb(x, y) >> 8 & 0xFF), 0xC0, 3);
+        EXPECT_NEAR(static_cast<int>(Rgb(x, y) & 0xFF), 0x40, 3);
+    }
+}
+
+TEST_F(GlRenderPasses, TheDepthOfFieldSmearsWhatLiesPastItsDistanceAndLeavesTheNearerSharp)
+{
+    constexpr int32_t size = 64;
+    if (!MakeGl(size, size, false))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.postProcessing, 1);
+    // Two white squares on black, one near (depth 0.5) and one far (depth 0.99): with the divisor v
+    // the smear lies at depth 1 - 1/v.
+    const auto frame = [&](float divisor) {
+        renderer->SetEffectDivisor(divisor);
+        renderer->BeginRender();
+        RecordLdrViewport(size, size, 0x10);
+        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+        const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 3);
+        renderer->BeginDrawRecord(nullptr, 0);
+        renderer->QueueClear(8, 16, 16, 32, &white, 0.5f, 0, 3);
+        renderer->BeginDrawRecord(nullptr, 0);
+        renderer->QueueClear(40, 16, 16, 32, &white, 0.99f, 0, 3);
+        renderer->BeginDrawRecord(nullptr, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        Grab();
+    };
+    frame(34.0f);
+    EXPECT_EQ(Rgb(8, 32), 0xFFFFFFu) << "the near square's edge stays sharp";
+    EXPECT_EQ(Rgb(16, 32), 0xFFFFFFu);
+    EXPECT_LT(Red(40, 32), 245u) << "the far square's edge takes in the black beside it";
+    EXPECT_GT(Red(40, 32), 200u);
+    EXPECT_EQ(Rgb(48, 32), 0xFFFFFFu) << "inside, the smear lays white over white";
+    EXPECT_GT(Red(56, 32), 10u) << "the far background takes in the square beside it";
+    EXPECT_EQ(Rgb(56, 32) >> 8 & 0xFF, Red(56, 32)) << "grey, not darkened or tinted";
+    // Further away the far square lies before the depth of field's distance.
+    frame(1000.0f);
+    EXPECT_EQ(Rgb(40, 32), 0xFFFFFFu);
+    EXPECT_GT(Red(56, 32), 10u);
+}
+
+TEST_F(GlRenderPasses, TheScreenBlurSoftensTheEdgesByItsAmountInItsColour)
+{
+    constexpr int32_t size = 64;
+    if (!MakeGl(size, size, false))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.postProcessing, 1);
+    const auto frame = [&](bool on, const Float4& colour) {
+        renderer->ChangeFlags(Renderer_Z::kFlagScreenBlur, on);
+        renderer->cutSceneColour = colour;
+        renderer->BeginRender();
+        RecordLdrViewport(size, size, 0);
         const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
         renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
         renderer->BeginDrawRecord(nullptr, 0);
@@ -324,17 +421,68 @@ TEST_F(GlRenderPasses, TheRadialBlurWithoutHdrSmearsASharpEdgeOutwardFromTheCent
         renderer->EndRender(0.02f);
         Grab();
     };
-    frame(0);
-    ASSERT_EQ(Rgb(48, 32), 0u);
-    ASSERT_EQ(Rgb(47, 32), 0xFFFFFFu);
-    frame(0x8000);
-    EXPECT_EQ(Rgb(32, 32), 0xFFFFFFu);
-    for (const auto& [x, y] : {std::pair{48, 32}, std::pair{32, 48}, std::pair{15, 32}, std::pair{32, 15}}) {
-        SCOPED_TRACE(testing::Message() << x << "," << y);
-        EXPECT_GT(Red(x, y), 16u);
-        EXPECT_LT(Red(x, y), 240u);
-    }
-    // Well outside the square's zoomed copies the screen stays black.
-    EXPECT_EQ(Rgb(56, 32), 0u);
-    EXPECT_EQ(Rgb(4, 4), 0u);
+    // Across the square's right edge, how many pixels of the row lie between black and white.
+    const auto softened = [&] {
+        int count = 0;
+        for (int32_t x = 40; x < 56; ++x)
+            count += Red(x, 32) > 8u && Red(x, 32) < 247u ? 1 : 0;
+        return count;
+    };
+    frame(false, {0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(softened(), 0);
+    frame(true, {0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_GE(softened(), 2);
+    EXPECT_NEAR(static_cast<int>(Red(32, 32)), 255, 2) << "the grey of 0.5 keeps the picture's brightness";
+    const uint32_t fullEdge = Red(48, 32);
+    EXPECT_GT(fullEdge, 8u);
+    frame(true, {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_GT(Red(48, 32), 0u);
+    EXPECT_LT(Red(48, 32), fullEdge) << "half the amount, half the blur";
+    frame(true, {0.5f, 0.5f, 0.5f, 0.0f});
+    EXPECT_EQ(softened(), 0) << "no amount, no blur";
+    // The colour tints the blurred picture: green halved.
+    frame(true, {0.5f, 0.25f, 0.5f, 1.0f});
+    EXPECT_NEAR(static_cast<int>(Red(32, 32)), 255, 2);
+    EXPECT_NEAR(static_cast<int>(Rgb(32, 32) >> 8 & 0xFF), 128, 3);
+}
+
+TEST_F(GlRenderPasses, TheHdrMotionBlurKeepsATrailOfTheLastFramesAndDropsItAfterAFrameWithout)
+{
+    constexpr int32_t size = 64;
+    if (!MakeGl(size, size))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
+    const auto frame = [&](uint32_t flags, float left) {
+        // The tweaks' settings with the sample vehicles' greatest speed blur.
+        renderer->GetPacketManager().motionBlurSettings[0] = {1.0f, 0.0f, 6.0f, 0.3f};
+        renderer->GetPacketManager().motionBlurSettings[1] = {0.95f, 0.0f, 0.0f, 0.0f};
+        renderer->BeginRender();
+        RecordHdrViewport(size, size, 1.0f, 0.0f, 1.0f, flags);
+        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
+        renderer->BeginDrawRecord(nullptr, 0);
+        const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+        renderer->DrawRect2D({left, 16.0f}, {left + 16.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, white, white, 0.5f, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        Grab();
+    };
+    constexpr uint32_t kBlur = 0x8000;
+    frame(kBlur, 8.0f);
+    const uint32_t square = Red(16, 32);
+    EXPECT_GT(square, 100u) << "the first frame of the blur shows its picture";
+    frame(kBlur, 40.0f);
+    const uint32_t moved = Red(48, 32);
+    EXPECT_GT(moved, 0u);
+    EXPECT_GT(Red(16, 32), 16u) << "where the square was, its trail";
+    EXPECT_LT(Red(16, 32), moved);
+    frame(kBlur, 40.0f);
+    const uint32_t fading = Red(16, 32);
+    EXPECT_GT(fading, 0u);
+    EXPECT_LT(fading + 8u, square) << "the trail fades frame by frame";
+    frame(0, 40.0f);
+    EXPECT_EQ(Rgb(16, 32), 0u);
+    frame(kBlur, 40.0f);
+    EXPECT_EQ(Rgb(16, 32), 0u) << "a frame without the blur leaves no trail for the next";
+    EXPECT_GT(Red(48, 32), 100u);
 }

@@ -90,6 +90,7 @@ protected:
         packet.width = width;
         packet.height = 48;
         packet.viewportFlags = flags;
+        packet.reg[5].y = 1.0f;     // the whole speed blur
         renderer->BuildRecordViewportPacket(x, 0, width, 48);
         renderer->QueuePostPasses(viewport);
     }
@@ -434,7 +435,7 @@ TEST_F(RenderPasses, ARadialBlurShrinksTheCopyAndDrawsFourFansUnlessItsStrengthI
     }
 }
 
-TEST_F(RenderPasses, TheHdrMotionBlurAlternatesItsTargetsAndSkipsANarrowViewport)
+TEST_F(RenderPasses, TheHdrMotionBlurAlternatesItsTargetsAndCopiesANarrowViewportWithoutIt)
 {
     ASSERT_TRUE(Make(true));
     renderer->capabilities.stencilShadows = 0;
@@ -462,5 +463,6 @@ TEST_F(RenderPasses, TheHdrMotionBlurAlternatesItsTargetsAndSkipsANarrowViewport
     renderer->BeginRender();
     RecordViewport(0, 0, 32, kMotionBlur);
     RunFrame();
-    EXPECT_NE(ScreenDraws().back().program, "ph_motionblur");
+    // The composite went to a motion-blur target all the same: its picture reaches the screen.
+    EXPECT_EQ(ScreenDraws().back(), (ScreenDraw{"ph_2d", BackBuffer()}));
 }

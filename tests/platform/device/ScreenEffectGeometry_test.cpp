@@ -53,9 +53,9 @@ TEST(ScreenEffectGeometry, AQuadMapsItsSourceToTextureSpaceAndMovesBackHalfATarg
 TEST(ScreenEffectGeometry, TheSmearDepthOf34PutsItsQuadsAtOneMinusAThirtyFourth)
 {
     ScreenVertex v[4];
-    BuildQuad(v, {}, {0.0f, 0.0f, 0.0f, 0.1f}, SmearDepth(34.0f), {1.0f, 1.0f}, 0.05f);
+    BuildQuad(v, {}, {1.0f, 1.0f, 1.0f, 0.1f}, SmearDepth(34.0f), {1.0f, 1.0f}, 0.05f);
     EXPECT_FLOAT_EQ(v[0].z, 1.0f - 1.0f / 34.0f);
-    EXPECT_EQ(v[0].colour, 0x1A000000u);
+    EXPECT_EQ(v[0].colour, 0x1AFFFFFFu);
 }
 
 TEST(ScreenEffectGeometry, ARadialFanHasItsCentreAndElevenRimVerticesWithTheirBytesAndZoom)
@@ -71,10 +71,10 @@ TEST(ScreenEffectGeometry, ARadialFanHasItsCentreAndElevenRimVerticesWithTheirBy
     EXPECT_FLOAT_EQ(fan[0].y, 24.0f);
     EXPECT_FLOAT_EQ(fan[0].u, 0.5f);
     EXPECT_FLOAT_EQ(fan[0].v, 0.5f);
-    // Inner colour x 128 truncated, opacity 0.
-    EXPECT_EQ(fan[0].colour, 0x00408020u);
-    // Outer colour bytes 12, 25, 38; opacity 100 x 0.5 x 2.
-    EXPECT_EQ(fan[1].colour, 0x640C1926u);
+    // Inner colour x 255 truncated (a whole colour leaves the copy as bright as it is), opacity 0.
+    EXPECT_EQ(fan[0].colour, 0x007FFF3Fu);
+    // Outer colour bytes 25, 51, 76; opacity 100 x 0.5 x 2.
+    EXPECT_EQ(fan[1].colour, 0x6419334Cu);
     EXPECT_FLOAT_EQ(fan[1].x, 32.0f + radius);
     EXPECT_FLOAT_EQ(fan[1].y, 24.0f);
     EXPECT_FLOAT_EQ(fan[1].u, 0.5f * (1.0f + 0.975f * (2.0f * radius / 64.0f)));

@@ -865,6 +865,47 @@ TEST_F(ShaderSourcesOnGl, AVertexProjectedThroughViewProjectionAndWorldLandsOnIt
     EXPECT_EQ(At(pixels, cx, cy - 1), 0xFF000000u);
 }
 
+TEST_F(ShaderSourcesOnGl, TheMorphingMeshMovesTowardsItsMorphTargetByTheTargetsWeight)
+{
+    // The morph target's position (aPosition2) rides in the normal's place of the check vertex: a
+    // quad over the left half of the clip square whose target is the right half.
+    const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                         {0, 12, GfxDeclType::Float3, GfxDeclUsage::Position, 2},
+                                         {0, 24, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 0},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Color, 0}};
+    ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+    auto pixel = Program(GfxProgramStage::Pixel, "base.vhl", "ph_2d");
+    auto texture = Texture(0xFFFFFFFF);
+    ASSERT_TRUE(pixel);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(58, {1, 1, 1, 1});
+    const std::vector<CheckVertex> quad = {{-1, 1, 0.5f, 0, 1, 0.5f, 0, 0, ~0u},
+                                           {0, 1, 0.5f, 1, 1, 0.5f, 1, 0, ~0u},
+                                           {-1, -1, 0.5f, 0, -1, 0.5f, 0, 1, ~0u},
+                                           {0, -1, 0.5f, 1, -1, 0.5f, 1, 1, ~0u}};
+    struct WeightCase {
+        float weight;
+        uint32_t firstLit;      // the first column drawn, and the first one past the quad
+        uint32_t pastLit;
+    };
+    for (const char* entry : {"vh_mbase", "vh_mcar", "vh_gbuffer_mbase", "vh_gbuffer_mcar"}) {
+        auto vertex = Program(GfxProgramStage::Vertex, "scat_mesh.vhl", entry);
+        ASSERT_TRUE(vertex) << entry;
+        for (const WeightCase& k : {WeightCase{0.0f, 0, kWidth / 2}, WeightCase{1.0f, kWidth / 2, kWidth},
+                                    WeightCase{0.5f, kWidth / 4, 3 * kWidth / 4}}) {
+            SCOPED_TRACE(testing::Message() << entry << " weight " << k.weight);
+            SetRegister(125, {k.weight, 0, 0, 0});
+            const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, quad);
+            EXPECT_NE(At(pixels, k.firstLit, kHeight / 2) & 0xFFFFFFu, 0u);
+            EXPECT_NE(At(pixels, k.pastLit - 1, kHeight / 2) & 0xFFFFFFu, 0u);
+            if (k.firstLit > 0)
+                EXPECT_EQ(At(pixels, k.firstLit - 1, kHeight / 2) & 0xFFFFFFu, 0u);
+            if (k.pastLit < kWidth)
+                EXPECT_EQ(At(pixels, k.pastLit, kHeight / 2) & 0xFFFFFFu, 0u);
+        }
+    }
+}
+
 namespace {
 
 /// The HDR chain's programs drawn over the whole target from constant textures.
@@ -1006,6 +1047,7 @@ TEST_F(PostProcessOnGl, MotionBlurOfOneConstantImageReturnsIt)
     ASSERT_TRUE(pixel);
     auto colour = Texture(0xFF3C7FC8);
     Bind(*pixel, "sRenderTarget", *colour);
+    SetSamples(*pixel, {});     // no weights: the picture without a trail
     const float settings0[4] = {1.0f, 0.0f, 6.0f, 0.3f};
     const float settings1[4] = {0.95f, 0.0f, 0.0f, 0.0f};
     SetConstant(*pixel, "gMotionBlurSettings0", settings0, 1);
@@ -1021,6 +1063,7 @@ TEST_F(PostProcessOnGl, MotionBlurSmearsTowardsTheCentreByItsAmountAndLeavesTheC
     ASSERT_TRUE(pixel);
     auto stripes = Columns(16, 0xFF000000, 0xFFFFFFFF);
     Bind(*pixel, "sRenderTarget", *stripes);
+    SetSamples(*pixel, {});
     const float settings1[4] = {0.95f, 0.0f, 0.0f, 0.0f};
     SetConstant(*pixel, "gMotionBlurSettings1", settings1, 1);
     const auto draw = [&](float amount) {
@@ -1036,4 +1079,37 @@ TEST_F(PostProcessOnGl, MotionBlurSmearsTowardsTheCentreByItsAmountAndLeavesTheC
         changed += std::abs(int(Channel(At(still, x, 24), 8)) - int(Channel(At(blurred, x, 24), 8))) > 24 ? 1 : 0;
     EXPECT_GE(changed, 4);
     EXPECT_NEAR(Channel(At(blurred, 32, 24), 8), Channel(At(still, 32, 24), 8), 2) << "the centre does not move";
+}
+
+TEST_F(PostProcessOnGl, MotionBlurLaysTheTrailUnderThePictureByTheWeightsPastTheFirstAndTheAmount)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx_blur.phl", "ph_motionblur");
+    ASSERT_TRUE(pixel);
+    auto picture = Texture(0xFFC08040);
+    auto trail = Texture(0xFF4080C0);
+    Bind(*pixel, "sRenderTarget", *picture);
+    Bind(*pixel, "sShrinkedScreenCopy", *trail);
+    const float settings1[4] = {0.95f, 0.0f, 0.0f, 0.0f};
+    SetConstant(*pixel, "gMotionBlurSettings1", settings1, 1);
+    struct ShareCase {
+        float first;        // the first weight
+        float amount;
+        float trail;        // the trail's share
+    };
+    for (const ShareCase& k : {ShareCase{0.25f, 1.0f, 0.75f}, ShareCase{0.25f, 0.5f, 0.375f},
+                               ShareCase{0.25f, 3.0f, 0.75f}, ShareCase{1.0f, 1.0f, 0.0f}, ShareCase{0.0f, 1.0f, 0.0f},
+                               ShareCase{0.25f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << k.first << " " << k.amount);
+        std::vector<float> samples(16 * 4, 0.0f);
+        samples[2] = k.first;
+        SetConstant(*pixel, "gSampleOffsetWeight", samples.data(), 16);
+        // The centre, which the amount's smear leaves where it is.
+        const float settings0[4] = {1.0f, 0.0f, 6.0f, k.amount};
+        SetConstant(*pixel, "gMotionBlurSettings0", settings0, 1);
+        const uint32_t drawn = DrawCentre(*pixel);
+        const float expected[3] = {(1.0f - k.trail) * 0xC0 + k.trail * 0x40, 0x80,
+                                   (1.0f - k.trail) * 0x40 + k.trail * 0xC0};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(Channel(drawn, 16 - 8 * c), expected[c], 1.5) << "channel " << c;
+    }
 }
