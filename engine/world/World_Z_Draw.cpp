@@ -314,11 +314,12 @@ void World_Z::Render(DrawContext& context)
     context.pointLightCount = 0;
     if (objectGrid)
         Sead_CollectVisible(*objectGrid, context, ObjectMask(context));
-    // Only a world that asks for spot shadows gives up a target switch and a clear for them.
+    // Only a world that asks for spot shadows gives up a target switch and a clear for them; a
+    // spot light shines all the same.
     if ((flags & kWorldFlagSpotShadows) != 0)
         RenderSpotShadows(*this, context);
     else
-        ForgetSpotShadows(renderer);
+        ShineSpotLight(context);
     if (renderer.advancedPipeline == 0) {
         DrawScene(context);
         // The plain pipeline has no light buffer either: its deferred lights add onto the scene.
