@@ -6,6 +6,7 @@
 #include "engine/render/LightGathering.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/OmniLightLink.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,16 +15,6 @@ namespace {
 
 /// Bit 22 of the rig node's object data flags: the vehicle is drawn at level of detail 1.
 constexpr uint32_t kRigSecondLevelFlag = 0x400000;
-
-/// The light an omni link node gives: its least form, lighting as far as the light object's
-/// bounding sphere reaches.
-LightSource RigOmniSource(Object_Z& object)
-{
-    LightSource source;
-    source.object = &object;
-    source.range = object.bounds[3];
-    return source;
-}
 
 void GatherRigOmni(DrawContext& context, Node_Z& node)
 {
@@ -42,7 +33,7 @@ void GatherRigOmni(DrawContext& context, Node_Z& node)
     placement.world = node.GetWorldMatrix();
     placement.rotation = node.worldRotation;
     placement.scale = node.worldScale;
-    SetupOmniForMesh(0, viewSphere, context, placement, RigOmniSource(*object));
+    SetupOmniForMesh(0, viewSphere, context, placement, GatheredLightSource(*object));
 }
 
 /// The box in world space through the node's world matrix.

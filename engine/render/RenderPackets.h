@@ -131,11 +131,13 @@ struct DeferredOmniConstant_Z : ObjConstant_Z {
     Float4 reg[8];
 };
 
-/// The lookup of the spot shadow map for the lit programs (pixel constants only), in the deferred
-/// light's packet shape and pool: reg[0..3] the rows that take a camera-relative position to the
-/// map's (u, v, depth) times w; reg[4] x 1 while a map is there, y the depth bias, z the share of
-/// the light left in its shadow; reg[5] x where the cone's edge starts (the inner angle's tangent
-/// over the outer's), y one over the light's range. The map itself is bound at kSpotShadowStage.
+/// The spot light of the lit programs (pixel constants only), in the deferred light's packet shape
+/// and pool: reg[0..3] the rows that take a camera-relative position to the light's cone (u, v),
+/// its map's depth, times w, the distance along the beam; reg[4] x 1 while there is a spot light, y
+/// the map's depth bias, z 1 while its shadow map is there; reg[5] x where the cone's edge starts
+/// (the inner angle's tangent over the outer's), y one over the light's range; reg[6] its colour
+/// (times its intensity); reg[7] its position relative to the eye. The map itself is bound at
+/// kSpotShadowStage.
 using SpotShadowConstant_Z = DeferredOmniConstant_Z;
 inline constexpr int32_t kSpotShadowStage = 13;
 

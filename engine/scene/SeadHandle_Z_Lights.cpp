@@ -6,6 +6,7 @@
 #include "engine/render/LightSet.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/scene/OmniLightLink.h"
 #include "engine/scene/SeadHandle_Z.h"
 
 #include <memory>
@@ -21,17 +22,6 @@ bool IsGatheredOmni(const Object_Z* object)
 {
     return object != nullptr && object->type == static_cast<uint16_t>(ObjectType::Omni) &&
            (object->flags & kGatheredLightFlag) != 0;
-}
-
-// The light a grid node stands for, as far as the node's object tells: its range reaches as far
-// as the object's bounding sphere.
-LightSource GridOmniSource(Object_Z& object)
-{
-    LightSource source;
-    source.object = &object;
-    source.flags = object.flags;
-    source.range = object.bounds[3];
-    return source;
 }
 
 // Counts a gathering for as long as it runs.
@@ -76,7 +66,7 @@ int32_t SeadHandle_Z::GatherLights(const Sphere& sphere, LightSet& lights, uint3
             placement.world.SetTranslation(node.bounds.centre);
         placement.rotation = node.worldRotation;
         placement.scale = node.worldScale;
-        LightRecord light = SetupOmniForMesh(0, node.bounds, *record, placement, GridOmniSource(*object));
+        LightRecord light = SetupOmniForMesh(0, node.bounds, *record, placement, GatheredLightSource(*object));
         // The scratch record goes with this call; the list keeps no pointer into it.
         light.context = nullptr;
         if (LightReachesSphere(light, sphere))

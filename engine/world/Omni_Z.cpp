@@ -197,6 +197,20 @@ bool Omni_Z::Mark()
     return true;
 }
 
+LightSource Omni_Z::MakeLightSource()
+{
+    LightSource source;
+    source.object = this;
+    source.flags = flags;
+    source.range = range;
+    source.secondRange = range;
+    source.coneAngle = outerAngle;
+    source.shading[0] = coneScale;
+    source.shading[1] = coneBias;
+    std::memcpy(source.colour, finalColour, sizeof source.colour);
+    return source;
+}
+
 void Omni_Z::bind(Node_Z& node, ObjectDatas_Z*)
 {
     UpdateMatrices(node);

@@ -3,6 +3,7 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Mat4x4.h"
 #include "engine/scene/NodeObject_Z.h"
+#include "engine/scene/OmniLightLink.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ struct LightRecord;
 /// renderer turns each into per-mesh light records; game code creates and tunes them at run
 /// time. Loaded from big files or made through the class manager; owned by it. Main thread.
 /// Distances in world units, angles in radians (the cone setter takes degrees).
-class Omni_Z : public NodeObject_Z {
+class Omni_Z : public NodeObject_Z, public OmniLightLink {
 public:
     /// Bit of the object flags that makes the light a spot light.
     static constexpr uint32_t kFlagSpot = 0x20000000u;
@@ -58,6 +59,9 @@ public:
     void UpdateMatrices(Node_Z& node);
 
     bool IsSpot() const { return (flags & kFlagSpot) != 0; }
+    /// The light as every gathering takes it: its flags, range, outer cone angle, cone scale and
+    /// bias, and its colour times its intensity.
+    LightSource MakeLightSource() override;
     /// The light's shadow operation: draws the world's scene for the record's draw context from
     /// the light, through its cone projection (UpdateMatrices), as a shadow pass into the target
     /// and pass that the caller has set. Nothing for a record without a context.

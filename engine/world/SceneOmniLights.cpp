@@ -10,36 +10,14 @@
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/world/Omni_Z.h"
+#include "engine/scene/OmniLightLink.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/World_Z.h"
-
-#include <cstring>
 
 namespace {
 
 constexpr uint32_t kGatheredLightFlag = 0x400000u;
 constexpr uint8_t kAfterScenePass = 60;
-
-// The light a node's object gives: an Omni_Z's own values, else (a plain object of the light
-// type) a white light as far as its bounding sphere reaches.
-LightSource SceneOmniSource(Object_Z& object)
-{
-    LightSource source;
-    source.object = &object;
-    source.flags = object.flags;
-    source.range = object.bounds[3];
-    source.secondRange = object.bounds[3];
-    if (const auto* omni = dynamic_cast<const Omni_Z*>(&object)) {
-        source.range = omni->range;
-        source.secondRange = omni->range;
-        source.coneAngle = omni->outerAngle;
-        source.shading[0] = omni->coneScale;
-        source.shading[1] = omni->coneBias;
-        std::memcpy(source.colour, omni->finalColour, sizeof source.colour);
-    }
-    return source;
-}
 
 // The view's projection scales: one over the screen's extents at unit depth, from the viewport's
 // projection, or from the view volume while the viewport has none. False without either.
@@ -83,7 +61,7 @@ bool GatherSceneOmni(DrawContext& context, Node_Z& node, uint32_t rendererFlags)
     placement.world = node.GetWorldMatrix();
     placement.rotation = node.worldRotation;
     placement.scale = node.worldScale;
-    SetupOmniForMesh(0, viewSphere, context, placement, SceneOmniSource(*object));
+    SetupOmniForMesh(0, viewSphere, context, placement, GatheredLightSource(*object));
     return true;
 }
 

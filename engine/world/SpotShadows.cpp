@@ -27,8 +27,6 @@ constexpr uint8_t kShadowMapQuadPass = 60;  // the passes after the scene
 // The map's depth runs 0 to 1 over the cone's 1 to 100 units, steeply near the light: a receiver
 // a few units away lies this much behind its own texel before it counts as shadowed.
 constexpr float kSpotShadowBias = 0.002f;
-// What a receiver in the spot's shadow keeps of its light.
-constexpr float kSpotShadowLightLeft = 0.35f;
 
 void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
 {
@@ -55,10 +53,12 @@ void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
     state.passValue = pass;
 }
 
-// The lit programs' reading of the map: from the position relative to the eye that the scene's
-// vertex programs hand over, through the light's world-to-texture projection, to the map texel and
-// the depth that the casters left there.
-void LookUpSpotShadows(Renderer_Z& renderer, const Omni_Z& light, Bitmap_Z& target, const DrawContext& context)
+// The lit programs' spot light: from the position relative to the eye that the scene's vertex
+// programs hand over, through the light's world-to-texture projection, to its cone (u, v), its
+// distance along the beam and the depth that the casters left in its map when there is one; its
+// colour and where it stands relative to the eye.
+void LookUpSpotLight(Renderer_Z& renderer, const Omni_Z& light, const LightRecord& record, Bitmap_Z* map,
+                     const DrawContext& context)
 {
     Vec3f eye(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
     if (const auto* view = static_cast<const MatPosConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::View)))
@@ -74,13 +74,42 @@ void LookUpSpotShadows(Renderer_Z& renderer, const Omni_Z& light, Bitmap_Z& targ
             toTexture.m[r][c] = light.projection.m[c][r];
     auto& packet = renderer.AllocPacketAs<SpotShadowConstant_Z>(PacketType::SpotShadow);
     WriteTransposed(packet.reg, Mat4x4::Mul(fromEye, toTexture));
-    packet.reg[4] = {1.0f, kSpotShadowBias, kSpotShadowLightLeft, 0.0f};
+    packet.reg[4] = {1.0f, kSpotShadowBias, map != nullptr ? 1.0f : 0.0f, 0.0f};
     const float outer = std::tan(light.outerAngle);
     const float edge = outer > 0.0f ? std::tan(light.innerAngle) / outer : 0.0f;
     packet.reg[5] = {edge, light.range > 0.0f ? 1.0f / light.range : 0.0f, 0.0f, 0.0f};
-    packet.reg[6] = {};
-    packet.reg[7] = {};
-    renderer.BindTexture(&target, kSpotShadowStage);
+    const float* colour = record.source.colour;
+    packet.reg[6] = {colour[0], colour[1], colour[2], 0.0f};
+    packet.reg[7] = {record.worldPosition.x - eye.x, record.worldPosition.y - eye.y, record.worldPosition.z - eye.z,
+                     0.0f};
+    renderer.BindTexture(map, kSpotShadowStage);
+}
+
+// The last spot light of the context's light table that is a world light, or null.
+const LightRecord* LastSpotLight(const DrawContext& context)
+{
+    const int32_t count = context.pointLightCount < DrawContext::kMaxPointLights ? context.pointLightCount
+                                                                                  : DrawContext::kMaxPointLights;
+    const LightRecord* last = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const LightRecord& record = context.pointLights[i];
+        if ((record.source.flags & kLightSpot) != 0 && dynamic_cast<const Omni_Z*>(record.source.object) != nullptr)
+            last = &record;
+    }
+    return last;
+}
+
+// The draws that follow are lit by the context's last spot light, through its map when it drew
+// one; without a spot light they carry neither.
+void LightBySpot(Renderer_Z& renderer, const DrawContext& context, const Omni_Z* mapped, Bitmap_Z* map)
+{
+    const LightRecord* spot = LastSpotLight(context);
+    if (spot == nullptr) {
+        ForgetSpotShadows(renderer);
+        return;
+    }
+    const auto& light = *dynamic_cast<const Omni_Z*>(spot->source.object);
+    LookUpSpotLight(renderer, light, *spot, &light == mapped ? map : nullptr, context);
 }
 
 // "SetSpotShadows world 0|1": the loaded world of that name, as the world table holds it.
@@ -159,10 +188,12 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
     // The passes after the shadow maps draw into the default targets again, whatever target the
     // draw state that they restore last named.
     renderer.SwitchTarget(nullptr, nullptr, kFlatTargetFace);
-    if (drawn != nullptr && target != nullptr)
-        LookUpSpotShadows(renderer, *drawn, *target, context);
-    else
-        ForgetSpotShadows(renderer);
+    LightBySpot(renderer, context, drawn, target);
     if ((renderer.debugWord & kDebugWordSpotShadowMaps) != 0)
         ShowShadowMaps(renderer, target);
+}
+
+void ShineSpotLight(DrawContext& context)
+{
+    LightBySpot(*gData.renderer, context, nullptr, nullptr);
 }

@@ -21,13 +21,20 @@ inline constexpr uint32_t kDebugWordSpotShadowMaps = 0x180u;
 /// lets every spot light of the context's light table draw its shadow map; then restores the
 /// renderer's pass, draw state and projection. With a debug switch it shows the target as three
 /// screen quads from (16, 16) down: an eighth of its size, then a quarter, then a quarter again.
-/// When a spot light drew, the draws that follow carry its map (texture stage kSpotShadowStage)
-/// and the packet that looks it up (PacketType::SpotShadow), so that the lit programs darken what
-/// its casters hide from it; otherwise they carry neither. With several spot lights the map is
-/// the last one's, which the others' casters share. Main thread; needs gData.renderer.
+/// The draws that follow are lit by the last spot light as ShineSpotLight says, and carry its
+/// map (texture stage kSpotShadowStage) when it drew one, so that the lit programs leave out its
+/// light where its casters hide a surface from it. With several spot lights only the last one
+/// lights and shadows. Main thread; needs gData.renderer.
 void RenderSpotShadows(World_Z& world, DrawContext& context);
 
-/// The draws that follow carry no spot shadow map (a world without spot shadows).
+/// After the gathering, once per view of a world without spot shadows: when the context's light
+/// table holds a spot light (an Omni_Z), the draws that follow carry the packet of its light
+/// (PacketType::SpotShadow: its cone's projection from the eye, range, colour and position), with
+/// which the lit programs add its light within its cone; no map. Otherwise they carry neither.
+/// Main thread; needs gData.renderer.
+void ShineSpotLight(DrawContext& context);
+
+/// The draws that follow carry no spot light and no spot shadow map.
 void ForgetSpotShadows(Renderer_Z& renderer);
 
 /// Registers "SetSpotShadows world 0|1", a command of ours: sets or clears kWorldFlagSpotShadows

@@ -122,8 +122,24 @@ void GatherLightsOf(DrawContext& context, const Node_Z& node, const Object_Z& ob
     GatherMeshLights(context, bounds, false, 0xffffffffu);
 }
 
+// The object's stencil shadow volume, queued after the object itself for the shadow-volume pass,
+// which darkens what the volumes enclose. What the volume draw sets of the draw state (its kind,
+// states, material, packets and distance) is put back for the objects that follow.
+void CastShadowVolume(DrawContext& context, Object_Z& object, ObjectDatas_Z* datas)
+{
+    Renderer_Z* renderer = gData.renderer;
+    if (renderer == nullptr)
+        return;
+    const DrawState saved = renderer->GetDrawState();
+    const float distance = renderer->drawDistance;
+    object.DrawShadowVolume(context, datas);
+    renderer->GetDrawState() = saved;
+    renderer->drawDistance = distance;
+}
+
 // One node of the scene pass, its world-view matrix, view sphere and clip bits already in the
-// context. Draws through the object (flag 0x20) or else through its display record (0x100).
+// context. Draws through the object (flag 0x20), in a main pass with its shadow volume, or else
+// through its display record (0x100).
 void DrawNodeInContext(DrawContext& context, Node_Z& node, uint32_t hiddenMask)
 {
     Object_Z* object = node.object;
@@ -149,6 +165,8 @@ void DrawNodeInContext(DrawContext& context, Node_Z& node, uint32_t hiddenMask)
                 GatherLightsOf(context, node, *object);
         }
         object->Draw(context, datas);
+        if (IsMainPass(context))
+            CastShadowVolume(context, *object, datas);
     } else {
         datas->HookA(context);
     }
@@ -314,11 +332,12 @@ void World_Z::Render(DrawContext& context)
     context.pointLightCount = 0;
     if (objectGrid)
         Sead_CollectVisible(*objectGrid, context, ObjectMask(context));
-    // Only a world that asks for spot shadows gives up a target switch and a clear for them.
+    // Only a world that asks for spot shadows gives up a target switch and a clear for them; a
+    // spot light shines all the same.
     if ((flags & kWorldFlagSpotShadows) != 0)
         RenderSpotShadows(*this, context);
     else
-        ForgetSpotShadows(renderer);
+        ShineSpotLight(context);
     if (renderer.advancedPipeline == 0) {
         DrawScene(context);
         // The plain pipeline has no light buffer either: its deferred lights add onto the scene.

@@ -41,6 +41,10 @@ constexpr uint16_t kQueryClass = 18;
 constexpr uint8_t kBuffersOnlyMode = 2;
 constexpr uint8_t kMultiLightMode = 3;
 constexpr uint8_t kShadowVolumeKind = 14;
+/// The geometry classes whose programs extrude a shadow volume: volume meshes and one-bone volume
+/// skins.
+constexpr uint16_t kVolumeMeshClass = 1;
+constexpr uint16_t kVolumeSkinClass = 3;
 constexpr float kQueryFullPixels = 1024.0f;
 constexpr uint16_t kScreenClass = 16;
 constexpr uint32_t kScreenVertexBytes = 24;
@@ -52,6 +56,13 @@ constexpr uint16_t kSpriteVariantClass = 12;
 // What the shader selection reads of a record when none is executing (screen drawing outside the
 // frame's records): no feature masks, no texture reference.
 const DrawRecord kNoRecordExecuting{};
+
+// Geometry of any other class has no extruding program: drawn into the stencil as it stands, it
+// would enclose nothing and only leave its depth's rounding in the count.
+bool CastsShadowVolume(uint16_t geometryClass)
+{
+    return geometryClass == kVolumeMeshClass || geometryClass == kVolumeSkinClass;
+}
 
 bool IsSpriteClass(uint16_t geometryClass)
 {
@@ -172,6 +183,8 @@ bool D3D_Renderer_Z::ExecuteDrawRecord(const DrawRecord& record)
         ApplyPacketState(executionPackets, boundPixelShader, boundPixelShader);
         return true;
     }
+    if (record.drawKind == kShadowVolumeKind && record.primitive != nullptr && !CastsShadowVolume(geometryClass))
+        return true;
     if (record.drawKind == kShadowVolumeKind && capabilities.twoSidedStencil == 0) {
         ApplyStateBits(static_cast<uint16_t>((appliedStateBits & ~kBitCullCcw) | kBitCullCw));
         device->SetRenderState(GfxRenderState::StencilZFail, GfxValue(host::GfxStencilOp::Decr));

@@ -4,6 +4,8 @@
 #include "platform/device/RegisterMatrixInverse.h"
 #include "platform/host/gfx/GfxDevice.h"
 
+#include <type_traits>
+
 namespace {
 
 constexpr int kOmniLights = 3;
@@ -115,12 +117,13 @@ void WriteDeferredOmni(PixelWriter& out, const PacketStateBlock& s, const PixelS
 }
 
 // Written at every draw of a program that reads it: a draw without the packet (another world, or
-// the shadows switched off) gets zeros, which leave its light as it is.
+// no spot light) gets zeros, which add no light.
 void WriteSpotShadow(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
 {
-    static constexpr Float4 kNoSpotShadow[6] = {};
+    constexpr uint32_t kRows = std::extent_v<decltype(SpotShadowConstant_Z::reg)>;
+    static constexpr Float4 kNoSpotLight[kRows] = {};
     const auto* spot = SlotAs<SpotShadowConstant_Z>(s, PacketType::SpotShadow);
-    out.Write(p.spotShadow, spot != nullptr ? spot->reg : kNoSpotShadow, 6);
+    out.Write(p.spotShadow, spot != nullptr ? spot->reg : kNoSpotLight, kRows);
 }
 
 // The column and row of the viewport in a grid of equal viewports. A viewport of zero width or

@@ -23,6 +23,9 @@ constexpr uint32_t kMorphStride = 12;
 /// The one-bone skin layout: the plain one's position, colour, normal and first texture pair, then
 /// the bone's palette row as a float index (row / 255) and its weight.
 constexpr uint32_t kOneBoneStride = 48;
+/// The shadow-volume layout: the position and the normal as three floats each.
+constexpr uint32_t kVolumeStride = 24;
+constexpr uint16_t kVolumeFormat = 1;
 constexpr uint32_t kBufferFlags = 0x22;
 constexpr uint32_t kDefaultObjectFlags = 0x00DFFC30;
 constexpr uint16_t kMeshType = 6;
@@ -463,9 +466,13 @@ void WriteKey(ByteWriter& out, const std::string& objectName, const MeshText& m)
     }
 }
 
-/// Skinned when any vertex names a bone.
+/// A shadow volume when any primitive is drawn with the volume format, else skinned when any
+/// vertex names a bone.
 uint32_t StrideOf(const MeshText& m)
 {
+    for (const TextPrimitive& p : m.primitives)
+        if (p.format == kVolumeFormat)
+            return kVolumeStride;
     for (const TextVertex& v : m.vertices)
         if (v.bone >= 0.0f)
             return kOneBoneStride;
@@ -482,6 +489,10 @@ void WriteGeometry(ByteWriter& out, const MeshText& m)
     out.WriteU32(kBufferFlags);
     for (const TextVertex& v : m.vertices) {
         WriteFloats(out, v.p, 3);
+        if (stride == kVolumeStride) {
+            WriteFloats(out, v.n, 3);
+            continue;
+        }
         out.WriteU32(0xFFFFFFFFu);
         out.WriteU32(PackUnitVector(v.n, 0.0f));
         WriteFloats(out, v.uv, 2);

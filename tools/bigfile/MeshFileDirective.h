@@ -14,8 +14,10 @@
 ///                                    (draw such primitives with format 2)
 ///   primitive MATERIAL [format F] [advert K]   starts a primitive (a triangle list) drawn with
 ///                                    material index MATERIAL (-1 none), vertex format F (0; 8
-///                                    draws against the first morph target), advertising surface K
-///                                    (1-based, 0 none); the "t" lines after it are its triangles
+///                                    draws against the first morph target; 1 is a stencil shadow
+///                                    volume, whose mesh's buffer takes the 24-byte layout of the
+///                                    position and the normal), advertising surface K (1-based, 0
+///                                    none); the "t" lines after it are its triangles
 ///   t I0 I1 I2                       a triangle of 1-based "v" numbers
 ///   material NAME                    the next entry of the material list (and a reference)
 ///   reference NAME                   a stored reference (kept in reverse order when read)

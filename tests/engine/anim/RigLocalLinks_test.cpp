@@ -1,10 +1,12 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/LightGathering.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/OmniLightLink.h"
 #include "tests/support/TestClassManager.h"
 
 #include <cmath>
@@ -61,6 +63,23 @@ public:
     float MeasureSphereReach(const Sphere&) const override { return reach; }
     void Draw(DrawContext&, ObjectDatas_Z*) override { ++draws; }
     void ReleaseVertexBuffers(Renderer_Z&) override { ++releases; }
+};
+
+/// A rig lamp that gives a light of its own, as the world's lights do.
+class RecordingRigLamp : public RecordingRigObject, public OmniLightLink {
+public:
+    RecordingRigLamp() : RecordingRigObject(ObjectType::Omni) {}
+    LightSource MakeLightSource() override
+    {
+        LightSource source;
+        source.object = this;
+        source.flags = flags;
+        source.range = 3.0f;
+        source.colour[0] = 1.0f;
+        source.colour[1] = 0.5f;
+        source.colour[2] = 0.25f;
+        return source;
+    }
 };
 
 /// A vehicle skeleton (ROOT, B at (0, 0, 0) turned a quarter about Y, E at (0, -5, 0), A at
@@ -262,6 +281,44 @@ TEST_F(RigLocalLinksTest, FullLightTableReusesItsLastRecord)
     context->pointLights[63].source.object = nullptr;
     skel.SetupLocalLinks(*context, true, false);
     EXPECT_EQ(context->pointLights[63].source.object, nullptr) << "a hidden lamp lights nothing";
+}
+
+TEST_F(RigLocalLinksTest, OmniLinksLightTheMeshesWithTheirLightsFlagsAndColour)
+{
+    // A plain light object gives its flags and a white light as far as its sphere; a light of
+    // its own gives its colour. Either way the meshes' gathering finds it by its groups.
+    ViewVolume view;
+    BuildFrustum(view, Mat4x4::Identity(), 1.0f, 1.0f, 1.0f, 1.0f, 0.1f, 100.0f, 100.0f);
+    context->view = &view;
+    constexpr uint32_t kLampFlags = 0x400000u | 0x400u;
+    RecordingRigObject& plain = NewObject(ObjectType::Omni);
+    plain.flags = kLampFlags;
+    Node_Z* plainNode = NewNode(plain);
+    plainNode->SetRotation({0.0f, 0.0f, 20.0f}, Quat());
+    plainNode->Update();
+    AddLink(plainNode, Bone("B"), Bone("B"));
+    objects.push_back(std::make_unique<RecordingRigLamp>());
+    RecordingRigObject& lamp = *objects.back();
+    lamp.flags = kLampFlags;
+    Node_Z* lampNode = NewNode(lamp);
+    lampNode->SetRotation({0.0f, 0.0f, 30.0f}, Quat());
+    lampNode->Update();
+    AddLink(lampNode, Bone("B"), Bone("B"));
+    skel.SetupLocalLinks(*context, true, false);
+    ASSERT_EQ(context->pointLightCount, 2);
+    const LightSource& first = context->pointLights[0].source;
+    EXPECT_EQ(first.object, &plain);
+    EXPECT_EQ(first.flags, kLampFlags);
+    EXPECT_FLOAT_EQ(first.range, 0.5f);
+    EXPECT_FLOAT_EQ(first.colour[2], 1.0f);
+    const LightSource& second = context->pointLights[1].source;
+    EXPECT_EQ(second.object, &lamp);
+    EXPECT_EQ(second.flags, kLampFlags);
+    EXPECT_FLOAT_EQ(second.range, 3.0f);
+    EXPECT_FLOAT_EQ(second.colour[1], 0.5f);
+    EXPECT_FLOAT_EQ(second.colour[2], 0.25f);
+    context->objectFlags = 0;
+    EXPECT_EQ(GatherMeshLights(*context, ObjectBounds{}, true, kLampFlags), 2);
 }
 
 TEST_F(RigLocalLinksTest, SkeletonThatHidesItsSkinsDrawsPartsOnlyWhenThePassSaysSo)

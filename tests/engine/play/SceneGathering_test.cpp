@@ -123,6 +123,39 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
     EXPECT_EQ(crate.passes, std::vector<uint32_t>{0});
 }
 
+TEST_F(SceneGatheringTest, ASpotLightShinesOnTheSceneWithoutItsShadows)
+{
+    // A world without spot shadows draws no map, but the draws after the gathering carry the spot
+    // light's packet: its colour, where it stands from the eye and no map; an omni light alone
+    // gives none.
+    Omni_Z& spot = AddLight("SPOT", {495.0f, 14.0f, 370.0f}, true);
+    spot.colour[0] = 1.0f;
+    spot.colour[1] = 0.5f;
+    spot.colour[2] = 0.25f;
+    spot.intensity = 2.0f;
+    spot.UpdateColor();
+    AddObject("CRATE", {500.0f, 10.0f, 350.0f});
+    LoadWorld();
+    const std::vector<std::string> lines = Frame();
+    EXPECT_TRUE(Starting(lines, "switch").empty());
+    EXPECT_EQ(Starting(lines, "packet SpotShadow").size(), 1u);
+    const auto* packet =
+        static_cast<const SpotShadowConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::SpotShadow));
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->reg[4].x, 1.0f) << "a spot light is there";
+    EXPECT_EQ(packet->reg[4].z, 0.0f) << "without its map";
+    EXPECT_FLOAT_EQ(packet->reg[6].x, 2.0f);
+    EXPECT_FLOAT_EQ(packet->reg[6].y, 1.0f);
+    EXPECT_FLOAT_EQ(packet->reg[6].z, 0.5f);
+    EXPECT_NEAR(packet->reg[7].x, -5.0f, 1e-3f);
+    EXPECT_NEAR(packet->reg[7].y, 4.0f, 1e-3f);
+    EXPECT_NEAR(packet->reg[7].z, 70.0f, 1e-3f);
+
+    spot.flags &= ~Omni_Z::kFlagSpot;
+    EXPECT_TRUE(Starting(Frame(), "packet SpotShadow").empty()) << "an omni light is no spot light";
+    EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::SpotShadow), nullptr);
+}
+
 TEST_F(SceneGatheringTest, SetSpotShadowsSwitchesTheNamedLoadedWorld)
 {
     LoadWorld();

@@ -47,10 +47,25 @@ public:
         ++draws;
         passes.push_back(context.passFlags);
         nearSeen = context.camera != nullptr ? context.camera->GetNear() : -1.0f;
+        if (gData.renderer != nullptr) {
+            kindsSeen.push_back(gData.renderer->GetDrawState().drawKind);
+            gData.renderer->GetDrawState().drawKind = kDrawnKind;
+        }
     }
+    /// Queues nothing, but leaves the shadow-volume kind behind, as a volume draw does.
+    void DrawShadowVolume(DrawContext& context, ObjectDatas_Z*) override
+    {
+        volumePasses.push_back(context.passFlags);
+        if (gData.renderer != nullptr)
+            gData.renderer->GetDrawState().drawKind = kVolumeKind;
+    }
+    static constexpr uint8_t kDrawnKind = 2;
+    static constexpr uint8_t kVolumeKind = 14;
     int32_t draws = 0;
     float nearSeen = -1.0f;
     std::vector<uint32_t> passes;
+    std::vector<uint32_t> volumePasses;
+    std::vector<uint8_t> kindsSeen;
 };
 
 /// A display record that counts the level-of-detail preparations it is asked for.

@@ -223,6 +223,26 @@ TEST_F(WorldDrawTest, PipelineSettingsChooseThePasses)
     }
 }
 
+TEST_F(WorldDrawTest, ObjectsCastTheirShadowVolumesInTheScenePassOnly)
+{
+    // With the shadow cascades the objects are drawn into the light's views too, but their stencil
+    // shadow volumes are asked for once, after their draw in the scene; the draw state the volume
+    // draw leaves is put back for the next object.
+    DrawnObject& first = AddObject("FIRST", {500.0f, 10.0f, 350.0f});
+    DrawnObject& second = AddObject("SECOND", {502.0f, 10.0f, 350.0f});
+    LoadWorld();
+    renderer.advancedPipeline = 1;
+    renderer.pipelineMode = 7;
+    Frame();
+    for (const DrawnObject* object : {&first, &second}) {
+        EXPECT_GE(std::count(object->passes.begin(), object->passes.end(), DrawContext::kShadowCascadePass), 1);
+        EXPECT_EQ(object->volumePasses, std::vector<uint32_t>{0});
+    }
+    std::vector<uint8_t> kinds = first.kindsSeen;
+    kinds.insert(kinds.end(), second.kindsSeen.begin(), second.kindsSeen.end());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), DrawnObject::kVolumeKind), 0);
+}
+
 TEST_F(WorldDrawTest, HiddenWorldStillDrawsItsDebugLists)
 {
     DrawnObject& object = AddObject("AHEAD", {500.0f, 10.0f, 350.0f});

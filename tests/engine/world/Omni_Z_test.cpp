@@ -1,8 +1,11 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/render/LightSet.h"
+#include "engine/scene/SeadHandle_Z.h"
 #include "tests/engine/world/LightFixture.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -162,4 +165,43 @@ TEST_F(LightTest, NodeBoundsAndLightSpaceFollowTheNode)
     };
     EXPECT_NEAR(toLight(Vec3f(10.0f, 0.0f, 0.0f)).Length(), 0.0f, 1e-5f);
     EXPECT_NEAR(toLight(Vec3f(10.0f, 2.0f, 0.0f)).Length(), 1.0f, 1e-5f);
+}
+
+TEST_F(LightTest, TheGridsGatheringTakesTheLightsOwnColourRangeAndCone)
+{
+    // A warm spot light on a node in the light grid: the grid hands its records on with the
+    // light's colour times its intensity, its range and its cone, not a plain white light.
+    Omni_Z& omni = Make<Omni_Z>("Omni_Z", "WARM");
+    omni.colour[0] = 1.0f;
+    omni.colour[1] = 0.5f;
+    omni.colour[2] = 0.25f;
+    omni.intensity = 4.0f;
+    omni.UpdateColor();
+    omni.SetRange(6.0f);
+    omni.SetCone(20.0f, 40.0f);
+    Node_Z& node = Make<Node_Z>("Node_Z", "WARM_NODE");
+    node.object = &omni;
+    node.SetPosition(Vec3f(500.0f, 0.0f, 500.0f));
+    node.Update();
+    omni.bind(node, nullptr);
+
+    SeadHandle_Z grid;
+    ASSERT_TRUE(grid.Init(0.0f, 0.0f, 0, 1000.0f, 1000.0f, 10, 10, 100.0f, 100.0f));
+    int32_t head = -1;
+    SeadRect rect;
+    grid.LinkNode(head, node, rect);
+    auto lights = std::make_unique<LightSet>();
+    ASSERT_EQ(grid.GatherLights({{500.0f, 0.0f, 499.0f}, 2.0f}, *lights, 0, 0), 1);
+    const LightSource& source = lights->Light(0).source;
+    EXPECT_EQ(source.object, &omni);
+    EXPECT_EQ(source.flags, omni.flags);
+    EXPECT_FLOAT_EQ(source.colour[0], 4.0f);
+    EXPECT_FLOAT_EQ(source.colour[1], 2.0f);
+    EXPECT_FLOAT_EQ(source.colour[2], 1.0f);
+    EXPECT_FLOAT_EQ(source.range, 6.0f);
+    EXPECT_FLOAT_EQ(source.coneAngle, omni.outerAngle);
+    EXPECT_FLOAT_EQ(source.shading[0], omni.coneScale);
+    EXPECT_FLOAT_EQ(lights->Light(0).rangeSq, 36.0f);
+    grid.UnlinkNode(rect, head);
+    node.object = nullptr;
 }

@@ -255,3 +255,30 @@ TEST_F(DeviceExecute, AScreenPrimitiveForgetsTheStreamBindingsAfterItsPasses)
     EXPECT_EQ(LinesStarting("SetStreamSource 0").size(), 1u);
     renderer->ReleaseVertexBuffer(primitive.vertexBuffer);
 }
+
+TEST_F(DeviceExecute, TheShadowVolumePassDrawsOnlyGeometryThatItsProgramsExtrude)
+{
+    // A mesh queues all its primitives for the shadow-volume pass; only the volume classes (meshes
+    // 1, one-bone skins 3) have programs that extrude them, so the others are passed over, the
+    // run that follows them going on.
+    renderer->capabilities.twoSidedStencil = 0;
+    struct Case {
+        uint16_t geometryClass;
+        bool drawn;
+    };
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{1, true}, Case{3, true}}) {
+        SCOPED_TRACE(c.geometryClass);
+        PrimitiveRecord mesh;
+        mesh.declaration = c.geometryClass;
+        mesh.vertexBuffer = renderer->CreateVertexBuffer(256, 0);
+        mesh.stride = 24;
+        mesh.primitiveCount = 2;
+        DrawRecord record = MakeRecord(&mesh, 0);
+        record.drawKind = 14;
+        recorder.ClearLines();
+        EXPECT_TRUE(renderer->ExecuteDrawRecord(record));
+        EXPECT_EQ(LinesStarting("SetStreamSource 0").empty(), !c.drawn);
+        EXPECT_EQ(LinesStarting("SetRenderState StencilZFail").empty(), !c.drawn);
+        renderer->ReleaseVertexBuffer(mesh.vertexBuffer);
+    }
+}

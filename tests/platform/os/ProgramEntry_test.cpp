@@ -2948,10 +2948,10 @@ TEST_F(ProgramEntryTest, TheNullDeviceTracesTheLiquidJetsRibbonsAndItsPlateFades
 
 TEST_F(SampleLevelRunTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)
 {
-    // The spot light behind the crate looks down past it towards the level camera: with its
-    // world's spot shadows on, the lit programs read its map and the ground that the crate hides
-    // from it, before the crate, is darker than without; the sky, and the ground outside its
-    // cone, are not (the exposure lifts them a little, as the picture grows darker).
+    // The spot light behind the crate looks down past it towards the level camera and lights the
+    // ground there: with its world's spot shadows on, the lit programs read its map and leave its
+    // light out where the crate hides the ground from it, before the crate, which is darker than
+    // without; the sky, and the ground outside its cone, are not.
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
 
@@ -2965,11 +2965,11 @@ TEST_F(SampleLevelRunTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOn
         const ShotPixel b = PixelOfShot(shadowed, kWidth, x, y);
         return (b.red + b.green + b.blue) - (a.red + a.green + a.blue);
     };
-    for (const auto& [x, y] : {std::pair{200, 450}, std::pair{230, 470}})
-        EXPECT_LE(change(x, y), -24) << x << " " << y;
+    for (const auto& [x, y] : {std::pair{180, 440}, std::pair{320, 400}})
+        EXPECT_LE(change(x, y), -12) << x << " " << y;
     for (const auto& [x, y] : {std::pair{720, 150}, std::pair{400, 560}}) {
-        EXPECT_GE(change(x, y), -3) << x << " " << y;
-        EXPECT_LE(change(x, y), 40) << x << " " << y;
+        EXPECT_GE(change(x, y), -4) << x << " " << y;
+        EXPECT_LE(change(x, y), 4) << x << " " << y;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
 
 #include <algorithm>
@@ -103,6 +104,34 @@ TEST_F(MeshLine, ABoxIsOneTriangleListOfSixFacesStandingOnItsOrigin)
     EXPECT_FLOAT_EQ(corner.position[1], 3.0f);
     EXPECT_FLOAT_EQ(corner.uv[0], 2.0f);
     EXPECT_FLOAT_EQ(corner.uv[1], 0.0f);
+    mesh.Minimize();
+}
+
+TEST_F(MeshLine, AShadowVolumeMeshFileHoldsPositionsAndNormalsOnly)
+{
+    // The volume programs read a vertex's position and its normal, three floats each: a mesh with
+    // a primitive of the volume format takes that layout for its buffer.
+    TempFolder folder;
+    folder.Write("volume.mesh.txt", "v 0 0 0 n=0,-1,0\nv 1 0 0 n=0.6,0.8,0\nv 0 1 0 n=0,0,1\n"
+                                    "primitive -1 format 1\nt 1 2 3\n");
+    BigFileManifest manifest;
+    manifest.fileFolder = folder.Path();
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Mesh_Z VOLUME\n  mesh file volume.mesh.txt\n", error)) << error;
+    MeshPc_Z mesh;
+    Load(manifest.blocks[0].objects[0], mesh);
+    ASSERT_EQ(mesh.primitives.size(), 1u);
+    const PrimitiveRecord& p = mesh.primitives[0];
+    EXPECT_EQ(p.declaration, 1);
+    EXPECT_EQ(p.stride, 24u);
+    float vertex[6] = {};
+    const void* bytes = p.vertexBuffer->Lock(24, 24, 0);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(vertex, bytes, sizeof vertex);
+    p.vertexBuffer->Unlock();
+    const float expected[6] = {1.0f, 0.0f, 0.0f, 0.6f, 0.8f, 0.0f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(vertex[i], expected[i]) << i;
     mesh.Minimize();
 }
 
