@@ -44,6 +44,8 @@ struct GenLightRecord {
     float scale = 1.0f;
     float secondScale = 1.0f;
     Vec3f up{0.0f, 1.0f, 0.0f};
+    /// The way the light travels (from the sun), set with the daylight by ApplyTimeOfDay and
+    /// copied with it into the generation thread's record.
     Vec3f lightDirection{0.0f, -1.0f, 0.0f};
     float reserved[2] = {};
     Daylight daylight;

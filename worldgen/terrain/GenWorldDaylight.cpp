@@ -118,7 +118,13 @@ void ApplyTimeOfDay(GenWorldTerrain_Z& world, Renderer_Z* renderer, float second
         renderer->ChangeFlags(night ? kDayLightingFlag : kNightLightingFlag, false);
         renderer->ChangeFlags(night ? kNightLightingFlag : kDayLightingFlag, true);
     }
-    UpdateDaylight(world.MainContext().light.daylight.state, seconds, weather);
+    GenLightRecord& record = world.MainContext().light;
+    UpdateDaylight(record.daylight.state, seconds, weather);
+    // The record's light direction is the way the light travels, from the sun: the decor shades by
+    // it and the sky dome turns its sun quad back along it, so the disc stands where the sun light
+    // of SetupLights comes from.
+    const Vec3f& sun = record.daylight.state.sun.direction;
+    record.lightDirection = Vec3f(-sun.x, -sun.y, -sun.z);
 }
 
 void SetSkyWind(GenLightRecord& record, const Vec3f& wind)

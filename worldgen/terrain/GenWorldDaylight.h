@@ -35,7 +35,8 @@ SunAngleResult SunAngles(const GenLightRecord& record);
 /// Night before 06:30 (23400 s into a day) and from 21:30 (77400 s); the time wraps by days.
 bool IsNight(float seconds);
 /// Sets the renderer's night or day lighting flag (null renderer: none) and runs the daylight
-/// model on the main context's light record with the time and the weather factor.
+/// model on the main context's light record with the time and the weather factor; the record's
+/// light direction then points from the daylight's sun.
 void ApplyTimeOfDay(GenWorldTerrain_Z& world, Renderer_Z* renderer, float seconds, float weather);
 /// Points the sky's scattering at the sun of the record's last daylight update, moved by the
 /// wind: the light record's wind offset becomes the unit sun direction plus the wind velocity

@@ -252,6 +252,7 @@ uint32_t GenWorldTerrain_Z::GenerationStep()
         context.generationState = context.pendingState;
         TakeView(context);
         context.light.daylight = mainContext->light.daylight;
+        context.light.lightDirection = mainContext->light.lightDirection;
     }
     {
         std::lock_guard<std::mutex> step(stepLock);

@@ -365,6 +365,22 @@ TEST_F(GenWorldDrawTest, TimeOfDaySetsTheLightingFlagsAndRunsTheDaylightModel)
     EXPECT_NEAR(SunAngles(world.MainContext().light).zenith, state.sun.zenith, 1e-5f);
 }
 
+TEST_F(GenWorldDrawTest, TimeOfDayPointsTheLightRecordFromTheSun)
+{
+    // Morning, noon and a night sun below the horizon (its direction is lifted above it).
+    for (const float seconds : {25000.0f, 43200.0f, 3600.0f}) {
+        SCOPED_TRACE(seconds);
+        ApplyTimeOfDay(world, &renderer, seconds, 0.0f);
+        const GenLightRecord& record = world.MainContext().light;
+        const Vec3f& sun = record.daylight.state.sun.direction;
+        const Vec3f toward = world.MainContext().TowardLight();
+        EXPECT_NEAR(toward.x, sun.x, 1e-5f);
+        EXPECT_NEAR(toward.y, sun.y, 1e-5f);
+        EXPECT_NEAR(toward.z, sun.z, 1e-5f);
+        EXPECT_LT(record.lightDirection.y, 0.0f) << "the light travels down from the sun";
+    }
+}
+
 TEST_F(GenWorldDrawTest, SkyWindPutsTheSunPointAtTheSunMovedByTheWind)
 {
     GenLightRecord& record = world.MainContext().light;

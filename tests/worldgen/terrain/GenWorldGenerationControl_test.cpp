@@ -73,6 +73,7 @@ TEST(GenWorldGenerationControl, AGenerationStepTakesTheViewTheStateAndTheDayligh
     world.MakeLiveForTesting({0.0f, 0.0f, 0.0f});
     world.RequestAroundCamera({0.0f, 0.0f, 100.0f}, {30.0f, 5.0f, 40.0f});
     world.MainContext().light.daylight.skyBrightness = 3.5f;
+    world.MainContext().light.lightDirection = {0.6f, -0.8f, 0.0f};
     EXPECT_EQ(world.GenerationStep(), 1u);
     GenWorldContext& context = world.ThreadContext();
     EXPECT_TRUE(world.ThreadStarted());
@@ -81,6 +82,7 @@ TEST(GenWorldGenerationControl, AGenerationStepTakesTheViewTheStateAndTheDayligh
     EXPECT_FLOAT_EQ(context.secondFocus.z, 40.0f);
     EXPECT_FLOAT_EQ(context.view.eye.y, 5.0f);
     EXPECT_FLOAT_EQ(context.light.daylight.skyBrightness, 3.5f);
+    EXPECT_FLOAT_EQ(context.TowardLight().x, -0.6f) << "the sky dome of the drawn context turns its sun with it";
     EXPECT_EQ(context.refreshFlag, 0);
     EXPECT_EQ(context.decorStepCount.load(), 1u);
     EXPECT_EQ(context.stepsDone, 1);
