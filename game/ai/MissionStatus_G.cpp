@@ -153,6 +153,12 @@ void MissionStatus_G::SetState(int32_t newState)
         return;
     timeInState = 0.0f;
     const int32_t old = state;
+    // The racer starts from where the start held it: the vehicle is put there once more, so that
+    // its trail from before the race is dropped and a recovery never takes it back there.
+    Vec3f startAt;
+    Quat startRotation;
+    if (old == kIntro && newState == kRacing && GetStartPose(startAt, startRotation))
+        RequestPlayerRespawn(startAt, startRotation);
     state = newState;
     if (old == kIntro)
         RaceStartAction();
@@ -170,6 +176,8 @@ void MissionStatus_G::EnterState(int32_t newState)
             host->SetHudResult(-1);
         }
         quitFlag = 0;
+        // A race left before the vehicle took its respawn point moves nobody.
+        playerRespawnPending = 0;
         break;
     case kPrepare:
         if (online != 0)
@@ -262,6 +270,23 @@ void MissionStatus_G::Intro(float)
             return;
     }
     SetState(kRacing);
+}
+
+void MissionStatus_G::RequestPlayerRespawn(const Vec3f& position, const Quat& rotation)
+{
+    playerRespawnPosition = position;
+    playerRespawnRotation = rotation;
+    playerRespawnPending = 1;
+}
+
+bool MissionStatus_G::TakePlayerRespawn(Vec3f& position, Quat& rotation)
+{
+    if (playerRespawnPending == 0)
+        return false;
+    playerRespawnPending = 0;
+    position = playerRespawnPosition;
+    rotation = playerRespawnRotation;
+    return true;
 }
 
 void MissionStatus_G::RaceStartAction()

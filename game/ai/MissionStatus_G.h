@@ -244,6 +244,12 @@ public:
     static int32_t ResetFlaggedAgents(Node_Z* root);
     /// Adds points to the career points, which never pass kMaxCareerPoints.
     void AddCareerPoints(float points);
+    /// The race wants the local player's vehicle moved: kept until the vehicle takes it.
+    void RequestPlayerRespawn(const Vec3f& position, const Quat& rotation);
+    /// The pending respawn point of the local player; taking it ends the request. False, the
+    /// outputs untouched, while none is pending.
+    bool TakePlayerRespawn(Vec3f& position, Quat& rotation);
+    bool IsPlayerRespawnPending() const { return playerRespawnPending != 0; }
     /// Scenario 13: a car touched for the first time retires its driver and counts as caught.
     /// The driver's index, -1 when nothing happened.
     int32_t OnCarCaught(const Handle_Z& vehicle);
@@ -307,6 +313,10 @@ public:
     /// Where the player is placed (the race's start with the terrain height), and how.
     Vec3f returnPosition;
     Quat returnRotation;
+    /// The respawn point the race gives the local player's vehicle, while pending.
+    uint8_t playerRespawnPending = 0;
+    Vec3f playerRespawnPosition;
+    Quat playerRespawnRotation;
     /// The player's own racer record, in the racer list with the AI drivers'.
     RacerProgress ownRacer;
     /// The race clock and its companions: metres driven, straight distance to the finish, the

@@ -65,10 +65,10 @@ void GamePlayerServices::PlacePlayer(Player_G& player)
                                    Quat::RotateVector(node->worldRotation, Vec3f(0.0f, 0.0f, 1.0f)));
 }
 
-void GamePlayerServices::SnapPlayerToRespawn(Player_G& player)
+bool GamePlayerServices::SnapPlayerToRespawn(Player_G& player)
 {
-    if (auto* level = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
-        level->SnapPlayerToRespawn(player);
+    auto* level = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get());
+    return level != nullptr && level->SnapPlayerToRespawn(player);
 }
 
 void GamePlayerServices::ShowInGameLayer(Player_G& player, int32_t viewSlot)

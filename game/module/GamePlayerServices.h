@@ -21,7 +21,7 @@ public:
     void SetMenuInputMode(bool on) override;
     /// Asks the generated world of the player's game, paused, for the ground around the player.
     void PlacePlayer(Player_G& player) override;
-    void SnapPlayerToRespawn(Player_G& player) override;
+    bool SnapPlayerToRespawn(Player_G& player) override;
     void ShowInGameLayer(Player_G& player, int32_t viewSlot) override;
     Odometer* GetOdometer() override;
     /// The race manager is in a race (its state not idle).

@@ -12,8 +12,13 @@
 #include "game/career/LevelData_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/RtcScriptAgent_G.h"
+#include "engine/kernel/Globals.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
 #include "engine/scene/Manipulator_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/RtcPlayer_Z.h"
+#include "engine/world/World_Z.h"
 
 #include <cmath>
 #include <iterator>
@@ -273,6 +278,52 @@ bool GameVehicleServices::TeleportPlayer(const Vec3f& at, float heading, bool sn
     request.altitude = at.y;
     manipulator->StartTeleport(request);
     return true;
+}
+
+bool GameVehicleServices::IsDirectPlacement()
+{
+    return module.directPlacement != 0;
+}
+
+int32_t GameVehicleServices::GetWorldKind()
+{
+    constexpr int32_t kGeneratedWorld = 1;
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
+    return GenWorld_Z::Of(world) != nullptr ? kGeneratedWorld : 0;
+}
+
+bool GameVehicleServices::TakeCutSceneTeleport(Vec3f& at, Quat& rotation)
+{
+    return TakeRtcTeleportForPlayer(at, rotation);
+}
+
+bool GameVehicleServices::GetCutSceneControl(Vec3f& at, Quat& rotation)
+{
+    return FindRtcCarriedPose(module.GetGamePlayer(0), at, rotation);
+}
+
+bool GameVehicleServices::GetPlayerAgentMove(Vec3f& at, Quat& rotation)
+{
+    const LevelManipulator_G* manipulator = FindLevelManipulator(module);
+    if (manipulator == nullptr || !manipulator->IsPlacingPlayer())
+        return false;
+    at = manipulator->GetTarget();
+    rotation = manipulator->GetTargetOrientation();
+    return true;
+}
+
+bool GameVehicleServices::TakeRaceRespawnPoint(Vec3f& at, Quat& rotation)
+{
+    auto* status = dynamic_cast<MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    return status != nullptr && status->TakePlayerRespawn(at, rotation);
+}
+
+void GameVehicleServices::ReportMissionHit(Handle_Z owner)
+{
+    if (auto* status = dynamic_cast<MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get()))
+        status->OnCarCaught(owner);
 }
 
 bool GameVehicleServices::GetViewerPosition(Vec3f& out)

@@ -46,6 +46,21 @@ public:
     void StartDeathRtc() override;
     /// The level manipulator's teleport; false while it is busy.
     bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
+    /// The module's direct-placement byte.
+    bool IsDirectPlacement() override;
+    /// 1 when the first game's world is a generated world, else 0 (this game has no island
+    /// world, kind 2).
+    int32_t GetWorldKind() override;
+    /// The final placement of a playing cut-scene (object command 253), taken.
+    bool TakeCutSceneTeleport(Vec3f& at, Quat& rotation) override;
+    /// Where a playing cut-scene's link carries game player 0.
+    bool GetCutSceneControl(Vec3f& at, Quat& rotation) override;
+    /// The level manipulator's target while its teleport places the player (its ending state).
+    bool GetPlayerAgentMove(Vec3f& at, Quat& rotation) override;
+    /// The race's respawn point for the local player (MissionStatus_G::TakePlayerRespawn).
+    bool TakeRaceRespawnPoint(Vec3f& at, Quat& rotation) override;
+    /// The race counts the caught car (MissionStatus_G::OnCarCaught; only its catch scenario acts).
+    void ReportMissionHit(Handle_Z owner) override;
     /// The position of the local player's camera node.
     bool GetViewerPosition(Vec3f& out) override;
     /// Re-initialises the local player's game camera, which then starts again behind the vehicle.

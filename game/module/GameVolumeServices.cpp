@@ -237,8 +237,17 @@ bool GameVolumeServices::IsOnlineRaceRunning()
 
 void GameVolumeServices::SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat& rotation)
 {
-    if (auto* creature = dynamic_cast<Creatures_G*>(agent.Get()))
-        creature->SetRespawnPlacement(position, rotation);
+    auto* creature = dynamic_cast<Creatures_G*>(agent.Get());
+    if (creature == nullptr)
+        return;
+    creature->SetRespawnPlacement(position, rotation);
+    if (dynamic_cast<Player_G*>(creature) == nullptr)
+        return;
+    // The game keeps the player's checkpoint as the level's respawn point, where the player's
+    // next vehicle relink puts it.
+    module.KeepRespawnPoint(position, rotation);
+    if (auto* level = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
+        level->RequestSnapToRespawn();
 }
 
 void GameVolumeServices::RunLine(const char* line)

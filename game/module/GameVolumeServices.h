@@ -43,7 +43,8 @@ public:
     /// The race status of the world says a race runs.
     bool IsRaceRunInProgress() override;
     bool IsOnlineRaceRunning() override;
-    /// On a creature: its respawn placement.
+    /// On a creature: its respawn placement. On a player the module also keeps it as its
+    /// respawn point and the level agent raises its snap request.
     void SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat& rotation) override;
     void RunLine(const char* line) override;
     void PlayEventCutScene(const char* name, const char* father) override;

@@ -225,17 +225,17 @@ void LevelAgent_G::BackToMenu()
     module->PostLine("UnPauseFade");
 }
 
-void LevelAgent_G::SnapPlayerToRespawn(Player_G& player)
+bool LevelAgent_G::SnapPlayerToRespawn(Player_G& player)
 {
     if (snapPending == 0)
-        return;
+        return false;
     snapPending = 0;
     const ScriptManager_G* module = gData.scriptManager;
     if (module == nullptr || module->respawnPoint.Length() <= kSnapMinimumLength)
-        return;
+        return false;
     const auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
     if (missions != nullptr && missions->launchMode != 0)
-        return;
+        return false;
     Vec3f placed = module->respawnPoint;
     // A player stands in its game, whose world holds the ground; an agent put straight into a
     // world stands in that world.
@@ -248,8 +248,11 @@ void LevelAgent_G::SnapPlayerToRespawn(Player_G& player)
         if (CastMoverRay(*world, from, from - Vec3f(0.0f, kSnapReach, 0.0f), hit, kSnapRayValues))
             placed.y = hit.ray.point.y;
     }
-    if (auto* move = dynamic_cast<CreaturesMove_G*>(player.GetMove().Get()))
-        move->PlaceAt(placed, module->respawnRotation);
+    auto* move = dynamic_cast<CreaturesMove_G*>(player.GetMove().Get());
+    if (move == nullptr)
+        return false;
+    move->PlaceAt(placed, module->respawnRotation);
+    return true;
 }
 
 void LevelAgent_G::RunStartTasks()

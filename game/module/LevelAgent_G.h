@@ -73,8 +73,11 @@ public:
     /// Once per snap request (snap pending, then cleared): unless the game module keeps no
     /// respawn point or the mission manager is in its alternate launch mode, places the player's
     /// creature on the ground under the respawn point (a ray 4 units down from 0.1 above it; the
-    /// point itself when the ray hits nothing) with the respawn rotation.
-    void SnapPlayerToRespawn(Player_G& player);
+    /// point itself when the ray hits nothing) with the respawn rotation. True when it placed
+    /// the player.
+    bool SnapPlayerToRespawn(Player_G& player);
+    /// Raises the snap request: the player's next vehicle relink puts it on the respawn point.
+    void RequestSnapToRespawn() { snapPending = 1; }
 
     // Keyed texts.
     /// A text makes the entry a literal (cut to fit); null stores the text id.

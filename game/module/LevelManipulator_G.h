@@ -86,10 +86,13 @@ public:
     /// fourth is replaced. A line longer than a slot is cut to fit.
     void QueueTeleportLine(const char* line);
     bool IsTeleportBusy() const { return teleportState != kIdle; }
+    /// The teleport has found its ground and puts player 0 on the target (its ending state):
+    /// the player's vehicle is held there until it ends.
+    bool IsPlacingPlayer() const { return teleportState == kEnding; }
     /// While the teleport ends, its remaining fade becomes the front layer's fade out and in plus
     /// extra seconds; in any other state nothing.
     void ExtendFade(float extra);
-    /// Ends the running teleport: state 0, the fade's volume factor back to full and the music
+    /// Ends the running teleport: state 0, the direct placement off, the fade's volume factor back to full and the music
     /// back at its teleport level with the music manager reset.
     void EndTeleport();
 
@@ -107,6 +110,7 @@ public:
 
     int32_t GetTeleportFrames() const { return teleportFrames; }
     const Vec3f& GetTarget() const { return target; }
+    const Quat& GetTargetOrientation() const { return targetOrientation; }
     int32_t GetTeleportLineCount() const { return teleportLineCount; }
     const char* GetTeleportLine(int32_t index) const { return teleportLines[index & 3]; }
 

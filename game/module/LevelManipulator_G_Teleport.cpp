@@ -219,6 +219,10 @@ void LevelManipulator_G::FinishTeleportGeneration()
                                            : GroundHeightAt(target.x, target.z) + kGroundClearance;
     if (Node_Z* vehicle = TeleportVehicleNode())
         vehicle->SetRotation(target, targetOrientation);
+    // The player's vehicle follows its player however far the target lies: it is the teleport
+    // that places it, not one more teleport.
+    if (ScriptManager_G* module = gData.scriptManager)
+        module->directPlacement = 1;
     PostTeleportLines();
     waitForConsole = IsTeleportLineQueued("WaitForEmptyConsole") ? 1 : 0;
     const ScriptManager_G* module = gData.scriptManager;
@@ -261,6 +265,7 @@ void LevelManipulator_G::EndTeleport()
     ScriptManager_G* module = gData.scriptManager;
     if (module == nullptr)
         return;
+    module->directPlacement = 0;
     // The teleport muted the effects through the fade's factor; the options' level comes back.
     module->GetGameMgr().SetVolume(0, 1.0f);
     ResetTeleportMusic();

@@ -286,6 +286,16 @@ Handle_Z RtcScriptAgent_G::ResolveObjectKey(uint32_t key, bool agentsFirst) cons
     return Handle_Z();
 }
 
+bool RtcScriptAgent_G::TakeFinalPlacement(Vec3f& position, Quat& rotation)
+{
+    if (finalPlacement == 0)
+        return false;
+    finalPlacement = 0;
+    position = finalPosition;
+    rotation = finalRotation;
+    return true;
+}
+
 bool RtcScriptAgent_G::HoldsEvent(int32_t code, bool fromNow) const
 {
     const auto* cutscene = dynamic_cast<const Rtc_Z*>(rtc.Get());
@@ -423,6 +433,22 @@ bool IsObjectInRtc(Handle_Z object, const RtcActorLink** out)
         return true;
     }
     return false;
+}
+
+bool TakeRtcTeleportForPlayer(Vec3f& position, Quat& rotation)
+{
+    RtcScriptAgent_G* agent = FindRtcWithFinalPlacement();
+    return agent != nullptr && agent->TakeFinalPlacement(position, rotation);
+}
+
+bool FindRtcCarriedPose(Handle_Z object, Vec3f& position, Quat& rotation)
+{
+    const RtcActorLink* link = nullptr;
+    if (object.Get() == nullptr || !IsObjectInRtc(object, &link))
+        return false;
+    position = link->position;
+    rotation = link->rotation;
+    return true;
 }
 
 namespace {

@@ -141,6 +141,9 @@ public:
     bool AllowsSkip() const { return skipAllowed != 0; }
     bool StartsMission() const { return startMission != 0; }
     bool HasFinalPlacement() const { return finalPlacement != 0; }
+    /// The final placement (object command 253) as a teleport target: its position and
+    /// rotation, once; false while none is held.
+    bool TakeFinalPlacement(Vec3f& position, Quat& rotation);
     /// The transition that brought the player onto its mark, and whether one did since the start.
     const ObjectTransition& GetPlayerTransition() const { return playerTransition; }
     bool HasPlacedPlayer() const { return playerPlaced != 0; }
@@ -300,3 +303,8 @@ bool IsRtcFreezingPlayers();
 bool FindRtcHoldingPlayer(Vec3f& position, Quat& rotation);
 /// The link of a playing agent's player that carries the object; null when none.
 bool IsObjectInRtc(Handle_Z object, const struct RtcActorLink** out);
+/// The teleport target that a playing agent holds for the player (its final placement), taken
+/// from the first that holds one; false when none does.
+bool TakeRtcTeleportForPlayer(Vec3f& position, Quat& rotation);
+/// Where a playing agent's link carries the object now; false when no link carries it.
+bool FindRtcCarriedPose(Handle_Z object, Vec3f& position, Quat& rotation);

@@ -416,6 +416,15 @@ public:
     /// rotation; the zero vector while none is kept.
     Vec3f respawnPoint{0.0f, 0.0f, 0.0f};
     Quat respawnRotation;
+    /// Keeps the point (and its rotation) as the respawn point; the zero vector forgets it.
+    void KeepRespawnPoint(const Vec3f& point, const Quat& rotation)
+    {
+        respawnPoint = point;
+        respawnRotation = rotation;
+    }
+    /// The game places the player's vehicle directly, however far, instead of handing the move
+    /// to its player teleport (set while the teleport itself places the vehicle).
+    uint8_t directPlacement = 0;
     /// Cut-scenes playing now, kept by the cut-scene players; those that hold play (play flag 2).
     int32_t playingCutScenes = 0;
     int32_t holdingCutScenes = 0;

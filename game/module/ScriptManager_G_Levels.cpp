@@ -168,6 +168,8 @@ void ScriptManager_G::PlayLevel(std::string_view name, std::string_view characte
         ApplyUnlocks();
     }
     currentLevel = pendingLevel;
+    // A respawn point belongs to the level that kept it.
+    KeepRespawnPoint(Vec3f{0.0f, 0.0f, 0.0f}, Quat{});
     LogLevelStatistics();
     if (movieName[0] != '\0') {
         PostLine("ChoosePlayMovie %s", movieName);

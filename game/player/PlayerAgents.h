@@ -283,13 +283,14 @@ public:
     void SelectVehicle(int32_t index, int32_t count);
     /// Sets the chosen model up where the vehicle stands; a vehicle that changes model while a
     /// wheel is loaded, or where its placement check fails, comes back at the newest safe position
-    /// of its trail instead. Then the
-    /// player is put back on it, and player 0's vehicle sounds and boost gauge start again.
+    /// of its trail instead, and one whose player the level snapped to its respawn point comes
+    /// there. Then the player is put back on it, and player 0's vehicle sounds and boost gauge
+    /// start again.
     void ApplyVehicleChoice();
     /// The vehicle takes the chosen model, its catalogue colour and livery, its physics body (made
     /// again for a new model) with the player as its rider, and the level snaps the player to its
-    /// respawn point when one is pending.
-    void SetupVehicle();
+    /// respawn point when one is pending; true when the snap placed the player.
+    bool SetupVehicle();
     /// The vehicle's current body livery; -1 without a vehicle.
     int32_t GetLivery() const;
     /// Asks for a livery the vehicle has (0 to 4): kept and marked pending, true; any other is

@@ -33,6 +33,8 @@ public:
 
     void Init() override;
     void Reinit() override;
+    /// Each frame: whether play is suspended (a held vehicle is let go once it is not), the
+    /// effect volume, the trigger volumes, the creature step, the odometer and the pick-ups.
     void Update(float dt) override;
     /// The queued command's record when one is queued, else the pad's (ReadControls).
     void FillControls(float dt, ControlRecord& record) override;

@@ -14,6 +14,7 @@
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerServices.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,11 @@ void PlayerMove_G::Update(float dt)
     // services nothing suspends play.
     VolumeServices* services = VolumeServices::Current();
     gameplaySuspended = services != nullptr && services->IsGameplaySuspended() ? 1 : 0;
+    // The vehicle the player was put on stays held while play stands still, and is let go with it.
+    if (gameplaySuspended == 0)
+        if (auto* player = dynamic_cast<Player_G*>(owner.Get()))
+            if (const IT_Dyn_VehicleMove_G* vehicle = player->GetVehicleMove(); vehicle != nullptr && vehicle->held != 0)
+                player->ReleaseVehicle();
     boostGauge.inUseLastFrame = boostGauge.inUse;
     boostGauge.inUse = 0;
     if (auto* volume = dynamic_cast<FXVolumeAgent_G*>(effectVolume.Get())) {

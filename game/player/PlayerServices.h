@@ -43,8 +43,9 @@ public:
     /// The level flow takes the player that has just been placed in its world: the generated
     /// world is asked, paused, for the ground around it.
     virtual void PlacePlayer(Player_G&) {}
-    /// The level agent puts the player on the level's respawn point while one is pending.
-    virtual void SnapPlayerToRespawn(Player_G&) {}
+    /// The level agent puts the player on the level's respawn point while one is pending; true
+    /// when it placed the player.
+    virtual bool SnapPlayerToRespawn(Player_G&) { return false; }
     /// Shows the player's in-game layer on the view slot; a negative slot hides it.
     virtual void ShowInGameLayer(Player_G&, int32_t) {}
     /// The career odometer; null without one.

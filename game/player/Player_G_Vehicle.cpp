@@ -53,11 +53,11 @@ void Player_G::SpawnVehicle()
     }
 }
 
-void Player_G::SetupVehicle()
+bool Player_G::SetupVehicle()
 {
     MVehicle_G* riding = VehicleAgent();
     if (riding == nullptr)
-        return;
+        return false;
     const int32_t shown = riding->modelIndex;
     riding->Setup(vehicleChoice);
     if (const VehiclesDataMgr_G* catalogue = PlayerVehicleCatalogue())
@@ -76,8 +76,8 @@ void Player_G::SetupVehicle()
     riding->MarkBody(MVehicle_G::kLocalPlayerBodyMarker, true);
     if (riding->GetDynMove() != nullptr)
         riding->UpdateDisplay(0.0f);
-    if (PlayerServices* services = PlayerServices::Current())
-        services->SnapPlayerToRespawn(*this);
+    PlayerServices* services = PlayerServices::Current();
+    return services != nullptr && services->SnapPlayerToRespawn(*this);
 }
 
 void Player_G::SelectVehicle(int32_t index, int32_t count)
@@ -104,7 +104,12 @@ void Player_G::ApplyVehicleChoice()
         at = safe.position;
         rotation = safe.rotation;
     }
-    SetupVehicle();
+    // A player that the level has just put on its respawn point takes its vehicle there.
+    if (SetupVehicle())
+        if (const Node_Z* own = NodePtr()) {
+            at = own->GetWorldMatrix().Translation() + Vec3f(0.0f, GetSnapHeight(), 0.0f);
+            rotation = own->worldRotation;
+        }
     ResetCommand();
     riding->SetPose(at, rotation);
     if (List().GetCount() > 0 && List()[0] != nullptr)

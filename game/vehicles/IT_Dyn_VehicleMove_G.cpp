@@ -123,15 +123,21 @@ void IT_Dyn_VehicleMove_G::Hold()
 {
     Wake();
     held = 1;
-    if (Node_Z* own = GetNode())
-        own->flags |= kHeldNodeFlag;
+    Node_Z* own = GetNode();
+    if (own == nullptr || (own->flags & kHeldNodeFlag) != 0)
+        return;
+    own->flags |= kHeldNodeFlag;
+    heldFlagAdded = 1;
 }
 
 void IT_Dyn_VehicleMove_G::ReleaseHold()
 {
     held = 0;
-    if (Node_Z* own = GetNode())
+    // The mark shares its bit with the node's world-query flag: a node that carried it before
+    // the hold keeps it, or the world's queries would lose the vehicle.
+    if (Node_Z* own = GetNode(); own != nullptr && heldFlagAdded != 0)
         own->flags &= ~kHeldNodeFlag;
+    heldFlagAdded = 0;
 }
 
 bool IT_Dyn_VehicleMove_G::CheckPlacement()

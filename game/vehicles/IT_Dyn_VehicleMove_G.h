@@ -128,10 +128,11 @@ public:
     virtual void ProbeVehicleGround(const Vec3f& point, float& height, Vec3f& normal);
 
     /// A player holds its vehicle where it has just put it: the body awake (Wake, which also resets
-    /// the vehicle and its wheels), marked held, and its node carrying kHeldNodeFlag.
+    /// the vehicle and its wheels), marked held, and its node carrying kHeldNodeFlag. A held
+    /// vehicle takes no controls: its player lets it go once play runs.
     void Hold();
-    /// Lets the vehicle go: the held mark and the node's kHeldNodeFlag cleared. (Release is the object
-    /// model's own operation.)
+    /// Lets the vehicle go: the held mark cleared, and kHeldNodeFlag when the hold set it. (Release
+    /// is the object model's own operation.)
     void ReleaseHold();
     /// Whether the vehicle stands where it may stay (IsSafePoint at its body's position); a player
     /// that changes its model elsewhere puts it back on its trail first.
@@ -140,6 +141,8 @@ public:
     static constexpr uint32_t kHeldNodeFlag = 0x8000000;
     /// Set by Hold, cleared by ReleaseHold.
     uint8_t held = 0;
+    /// The hold set kHeldNodeFlag on a node that lacked it.
+    uint8_t heldFlagAdded = 0;
 
     bool IsAnyWheelOnGround() const;
     bool AreAllWheelsOnGround() const;

@@ -62,6 +62,11 @@ PedalInputs IT_Dyn_VehicleMove_G::GatherPedalInputs() const
 
 void IT_Dyn_VehicleMove_G::ReadControls(float dt)
 {
+    // A vehicle its player has just put down is not driven until the player lets it go.
+    if (held != 0) {
+        ResetPadState(controls);
+        return;
+    }
     VehicleServices* services = VehicleServices::Current();
     if (record.hasLocalPlayer != 0) {
         // A movement object that is gone or frozen leaves the driver without controls.

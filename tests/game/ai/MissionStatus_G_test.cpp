@@ -647,6 +647,28 @@ TEST_F(RaceStatusTest, StartPoseIsGivenWhileTheRaceIsBeingStartedOnly)
     }
 }
 
+TEST_F(RaceStatusTest, TheRacerIsPutOnceMoreOnItsStartPoseWhenTheRaceStartsUnlessTheRaceIsLeft)
+{
+    status.returnPosition = {1.0f, 2.0f, 3.0f};
+    status.returnRotation = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.0f);
+    status.state = MissionStatus_G::kIntro;
+    Vec3f at;
+    Quat rotation;
+    EXPECT_FALSE(status.TakePlayerRespawn(at, rotation)) << "nothing while the race is being started";
+    status.SetState(MissionStatus_G::kRacing);
+    ASSERT_TRUE(status.TakePlayerRespawn(at, rotation));
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    EXPECT_FLOAT_EQ(rotation.y, status.returnRotation.y);
+    EXPECT_FALSE(status.TakePlayerRespawn(at, rotation)) << "taken once";
+
+    // Any other change asks for nothing, and a race left drops a point still pending.
+    status.SetState(MissionStatus_G::kWon);
+    EXPECT_FALSE(status.IsPlayerRespawnPending());
+    status.RequestPlayerRespawn(at, rotation);
+    status.SetState(MissionStatus_G::kIdle);
+    EXPECT_FALSE(status.TakePlayerRespawn(at, rotation));
+}
+
 TEST_F(RaceStatusTest, StartOptionWordsHaveTheirShortTexts)
 {
     struct Case {

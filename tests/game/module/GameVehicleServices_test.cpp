@@ -156,6 +156,46 @@ TEST_F(VehicleServicesTest, OnlyARunningRaceGivesThePlayersNextCheckpoint)
     }
 }
 
+TEST_F(VehicleServicesTest, TheRacesRespawnPointIsTakenOnceAndOnlyItsCatchScenarioCountsACaughtCar)
+{
+    GameVehicleServices services(*module);
+    Vec3f at;
+    Quat rotation;
+    EXPECT_FALSE(services.TakeRaceRespawnPoint(at, rotation)) << "no world, no race";
+    services.ReportMissionHit(Handle_Z(0x4501)); // no race: nobody counts
+
+    Game_Z& game = MakeGame("RACE");
+    module->StartWorld(game.GetHandle());
+    auto* status = Get<MissionStatus_G>(module->GetWorldManager(WorldManagerSlot::MissionStatus));
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(services.TakeRaceRespawnPoint(at, rotation)) << "the race wants nobody moved";
+    status->RequestPlayerRespawn({1.0f, 2.0f, 3.0f}, Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.0f));
+    ASSERT_TRUE(services.TakeRaceRespawnPoint(at, rotation));
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_NEAR(rotation.y, std::sin(0.5f), 1e-6f);
+    EXPECT_FALSE(services.TakeRaceRespawnPoint(at, rotation)) << "taking it ends the request";
+
+    const Handle_Z car(0x4501);
+    const int32_t before = status->catchCount;
+    status->scenario = 5;
+    services.ReportMissionHit(car);
+    EXPECT_EQ(status->catchCount, before) << "only the catch scenario counts hits";
+    status->scenario = 13;
+    services.ReportMissionHit(car);
+    services.ReportMissionHit(car);
+    EXPECT_EQ(status->catchCount, before + 1) << "a car is caught once";
+}
+
+TEST_F(VehicleServicesTest, TheWorldKindTellsTheGeneratedWorld)
+{
+    GameVehicleServices services(*module);
+    EXPECT_EQ(services.GetWorldKind(), 0) << "no game";
+    Game_Z& game = MakeGame("KIND");
+    EXPECT_EQ(services.GetWorldKind(), 1);
+    Get<World_Z>(game.GetWorld())->resources.generatedWorld = Handle_Z();
+    EXPECT_EQ(services.GetWorldKind(), 0) << "a world without generated ground";
+}
+
 TEST_F(VehicleServicesTest, OnlyThePlayersVehicleTakesACollectibleAndABarrelIsLeftToItsOwnMover)
 {
     GameVehicleServices services(*module);

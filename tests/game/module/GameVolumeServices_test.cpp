@@ -1,4 +1,5 @@
 #include "game/module/GameVolumeServices.h"
+#include "game/module/LevelAgent_G.h"
 #include "game/module/LogicAgent_G.h"
 
 #include "engine/kernel/Console_Z.h"
@@ -168,15 +169,29 @@ TEST_F(ChangeLevelFlowTest, AVolumesPreloadLoadsTheLevelsCutSceneOnceAndItsUnloa
     EXPECT_EQ(CountPosted("ShutRtc " + std::string(Level(1)->gameName) + " BRIDGE"), 1);
 }
 
-TEST_F(ChangeLevelFlowTest, ACheckpointIsWhereTheCreatureRespawns)
+TEST_F(ChangeLevelFlowTest, ACheckpointIsWhereTheCreatureRespawnsAndAPlayersIsTheLevelsRespawnPoint)
 {
     Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
     auto* player = dynamic_cast<Creatures_G*>(AddPlayer(game, {0.0f, 0.0f, 0.0f}));
     ASSERT_NE(player, nullptr);
+    auto* level = Get<LevelAgent_G>(module->GetLevelAgent());
+    ASSERT_NE(level, nullptr);
     GameVolumeServices services(*module);
+
+    // Another creature only keeps its own placement.
+    Handle_Z other;
+    module->NewAgentByClassName("Creatures_G", nullptr, other);
+    services.SetRespawnPlacement(other, {7.0f, 8.0f, 9.0f}, Quat());
+    EXPECT_FLOAT_EQ(Get<Creatures_G>(other)->respawnPosition.z, 9.0f);
+    EXPECT_FLOAT_EQ(module->respawnPoint.Length(), 0.0f);
+    EXPECT_EQ(level->snapPending, 0);
+
     services.SetRespawnPlacement(player->GetHandle(), {1.0f, 2.0f, 3.0f}, Quat(0.0f, 1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(player->respawnPosition.z, 3.0f);
     EXPECT_FLOAT_EQ(player->respawnRotation.y, 1.0f);
+    EXPECT_FLOAT_EQ(module->respawnPoint.z, 3.0f) << "the player's checkpoint is the level's respawn point";
+    EXPECT_FLOAT_EQ(module->respawnRotation.y, 1.0f);
+    EXPECT_EQ(level->snapPending, 1) << "the player's next vehicle relink puts it there";
 }
 
 TEST_F(ChangeLevelFlowTest, AFallVolumeClampsAPlayerMoversFall)

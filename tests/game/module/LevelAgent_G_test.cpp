@@ -182,10 +182,10 @@ TEST_F(LevelAgentTest, ASnapPutsThePlayerOnTheGroundUnderTheRespawnPointOnceAndK
         module->respawnPoint = c.point;
         missions->launchMode = c.launchMode;
         const int32_t before = move->placements;
-        level->SnapPlayerToRespawn(*player);
+        EXPECT_FALSE(level->SnapPlayerToRespawn(*player));
         EXPECT_EQ(move->placements, before) << "nothing happens while no snap is pending";
-        level->snapPending = 1;
-        level->SnapPlayerToRespawn(*player);
+        level->RequestSnapToRespawn();
+        EXPECT_EQ(level->SnapPlayerToRespawn(*player), c.placed);
         EXPECT_EQ(level->snapPending, 0);
         ASSERT_EQ(move->placements, before + (c.placed ? 1 : 0));
         if (!c.placed)

@@ -4,7 +4,10 @@
 #include "engine/kernel/Movie_Z.h"
 #include "engine/world/WorldRef_Z.h"
 #include "game/career/CareerClasses.h"
+#include "game/module/GameVehicleServices.h"
 #include "tests/game/module/LevelAgentFixture.h"
+
+#include <cmath>
 
 namespace {
 
@@ -71,6 +74,29 @@ TEST_F(LevelManipulatorTest, TheFirstTeleportWaitsLessButNoneEndsBeforeFrame156)
     manipulator->StartTeleport(RequestTo(0.0f, 0.0f));
     EXPECT_EQ(FramesUntilState(LevelManipulator_G::kGenerating), 61);
     EXPECT_EQ(manipulator->nearTeleport, 0) << "the player is at the first target, far from the origin";
+}
+
+TEST_F(LevelManipulatorTest, WhileTheTeleportEndsThePlayersVehicleIsPlacedDirectlyOnItsTarget)
+{
+    Game_Z& game = MakeLogicGame("TRACK", "");
+    AddPlayer(game, {0.0f, 0.0f, 0.0f});
+    GameVehicleServices services(*module);
+    Vec3f at;
+    Quat rotation;
+    TeleportRequest request = RequestTo(1000.0f, 2000.0f);
+    request.heading = 0.5f;
+    manipulator->StartTeleport(request);
+    EXPECT_FALSE(services.GetPlayerAgentMove(at, rotation)) << "no ground at the target yet";
+    EXPECT_FALSE(services.IsDirectPlacement());
+    ASSERT_GT(FramesUntilState(LevelManipulator_G::kEnding), 0);
+    ASSERT_TRUE(services.GetPlayerAgentMove(at, rotation));
+    EXPECT_NEAR(at.x, 1000.0f, 1e-3f);
+    EXPECT_NEAR(at.z, 2000.0f, 1e-3f);
+    EXPECT_NEAR(rotation.y, std::sin(0.25f), 1e-5f) << "the request's heading";
+    EXPECT_TRUE(services.IsDirectPlacement()) << "however far the vehicle stands from it";
+    ASSERT_GT(FramesUntilState(LevelManipulator_G::kIdle), 0);
+    EXPECT_FALSE(services.GetPlayerAgentMove(at, rotation));
+    EXPECT_FALSE(services.IsDirectPlacement());
 }
 
 TEST_F(LevelManipulatorTest, AQueuedCloseBigFileHoldsTheTeleportWhenTheRequestAsks)

@@ -9,6 +9,7 @@
 #include "engine/world/GenWorld_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/LevelData_G.h"
+#include "game/module/GameVehicleServices.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/RtcScripted_G.h"
 #include "engine/world/AnimFrame_Z.h"
@@ -368,6 +369,37 @@ TEST_F(RtcServicesTest, PosPersoGivesAnAgentlessCharacterACreatureAndPutsItOnThe
     EXPECT_FLOAT_EQ(statue->localPosition.z, 6.0f);
     RunScripts(0.01f);
     EXPECT_EQ(agent.GetCurrentAction(), 1) << "placed, it posted 116 and the list went on to the wait";
+}
+
+TEST_F(RtcServicesTest, ThePlayersVehicleTakesTheFinalPlacementOnceAndFollowsALinkCarryingPlayerZero)
+{
+    AddEvent(0.0f, 153, 20000);
+    RtcScriptAgent_G& agent = NewAgent();
+    GameVehicleServices services(*module);
+    Vec3f at;
+    Quat rotation;
+    agent.Play(0);
+    Node_Z& mark = MakeNode(RootOf(*game));
+    mark.SetPosition({5.0f, 1.0f, 7.0f});
+    mark.Update();
+    agent.OnObjectCommand(ObjectEvent(253, mark.GetHandle()), false);
+    ASSERT_TRUE(services.TakeCutSceneTeleport(at, rotation));
+    EXPECT_FLOAT_EQ(at.x, 5.0f);
+    EXPECT_FLOAT_EQ(at.z, 7.0f);
+    EXPECT_FALSE(services.TakeCutSceneTeleport(at, rotation)) << "the vehicle takes it once";
+    EXPECT_FALSE(services.GetCutSceneControl(at, rotation)) << "no player to carry";
+
+    game->AddPlayer(1, NameKeyOf("Player_G"), 0);
+    Node_Z& carrier = MakeNode(RootOf(*game));
+    carrier.SetPosition({-3.0f, 2.0f, 4.0f});
+    carrier.Update();
+    agent.Scripted()->LinkActor(module->GetGamePlayer(0), carrier.GetHandle(), -1.0f);
+    agent.Scripted()->Update(0.01f);
+    ASSERT_TRUE(services.GetCutSceneControl(at, rotation));
+    EXPECT_FLOAT_EQ(at.x, -3.0f);
+    EXPECT_FLOAT_EQ(at.z, 4.0f);
+    agent.Stop();
+    EXPECT_FALSE(services.GetCutSceneControl(at, rotation)) << "only while the cut-scene plays";
 }
 
 TEST_F(RtcServicesTest, DepthOfFieldBlurAndTheViewportFlagsFollowTheCommandsAndTheEnd)

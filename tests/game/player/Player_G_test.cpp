@@ -11,6 +11,7 @@
 #include "game/player/PlayerServices.h"
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "tests/game/agents/FakeVolumeServices.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <algorithm>
@@ -225,6 +226,35 @@ TEST_F(PlayerTest, ThePlayersVehicleBodyAndItsAgentCarryTheLocalPlayersMarkerUnt
     riding->DetachPhysics();
     EXPECT_EQ(body.markerFlags, 0x40u) << "a body given back to the pool is no one's";
     EXPECT_EQ(item->kindFlags, ownKind);
+}
+
+TEST_F(PlayerTest, AVehicleSnappedToItsPlayerIsHeldWhilePlayStandsStillAndLetGoOnceItRuns)
+{
+    PlayerMove_G& move = AddLocalPlayer({});
+    Player_G& player = PlayerOf(move);
+    auto* item = Get<IT_Dyn_Vehicle_G>(classes->NewObjectAutoName("IT_Dyn_Vehicle_G"));
+    Node_Z& body = PlacedNode({});
+    item->SetNode(body.GetHandle());
+    auto* riding = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    riding->physicsNode = item->GetHandle();
+    player.vehicle = riding->GetHandle();
+    IT_Dyn_VehicleMove_G* mover = riding->GetDynMove();
+    ASSERT_NE(mover, nullptr);
+    ASSERT_NE(body.flags & Node_Z::kQueryable, 0u);
+
+    FakeVolumeServices volumes;
+    volumes.suspended = true;
+    VolumeServices* keptVolumes = VolumeServices::Current();
+    VolumeServices::Install(&volumes);
+    player.SnapToVehicle();
+    EXPECT_EQ(mover->held, 1);
+    move.Update(kPadDt);
+    EXPECT_EQ(mover->held, 1) << "held while play is suspended";
+    volumes.suspended = false;
+    move.Update(kPadDt);
+    VolumeServices::Install(keptVolumes);
+    EXPECT_EQ(mover->held, 0) << "let go once play runs";
+    EXPECT_NE(body.flags & Node_Z::kQueryable, 0u) << "the world's queries still find the body";
 }
 
 TEST_F(PlayerTest, FollowingItsVehicleMovesTheBodyThereAndHidesItsMesh)

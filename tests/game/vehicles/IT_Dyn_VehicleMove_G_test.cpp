@@ -506,8 +506,9 @@ TEST_F(VehicleMoveTest, AWokenVehicleFallsBeforeItMaySleepAndAPlayersNeverSleeps
     }
 }
 
-TEST_F(VehicleMoveTest, AHeldVehicleIsWokenAndResetUntilItsPlayerLetsItGo)
+TEST_F(VehicleMoveTest, AHeldVehicleIsWokenAndResetAndNotDrivenUntilItsPlayerLetsItGo)
 {
+    services.pad.slots[ControlRecord::kAccelerator].value = 1.0f;
     MakeVehicle(true);
     mover.asleep = mover.frozen = 1;
     mover.record.gear = 3;
@@ -515,8 +516,12 @@ TEST_F(VehicleMoveTest, AHeldVehicleIsWokenAndResetUntilItsPlayerLetsItGo)
     EXPECT_EQ(mover.held, 1);
     EXPECT_EQ(mover.asleep, 0) << "awake where the player put it";
     EXPECT_EQ(mover.record.gear, 0) << "and reset";
+    Step(0.02f);
+    EXPECT_FLOAT_EQ(mover.Pedals().throttle, 0.0f) << "the pad does not reach a held vehicle";
     mover.ReleaseHold();
     EXPECT_EQ(mover.held, 0);
+    Step(0.02f);
+    EXPECT_FLOAT_EQ(mover.Pedals().throttle, 1.0f);
     EXPECT_FALSE(mover.CheckPlacement()) << "no wheel on the ground: not a place to stay";
 }
 
