@@ -92,8 +92,8 @@ public:
     /// While the teleport ends, its remaining fade becomes the front layer's fade out and in plus
     /// extra seconds; in any other state nothing.
     void ExtendFade(float extra);
-    /// Ends the running teleport: state 0, the direct placement off, the fade's volume factor back to full and the music
-    /// back at its teleport level with the music manager reset.
+    /// Ends the running teleport: state 0, the game's direct placement off, the fade's volume
+    /// factor back to full and the music back at its teleport level with the music manager reset.
     void EndTeleport();
 
     // World references.

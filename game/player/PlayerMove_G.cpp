@@ -63,10 +63,10 @@ void PlayerMove_G::Update(float dt)
     VolumeServices* services = VolumeServices::Current();
     gameplaySuspended = services != nullptr && services->IsGameplaySuspended() ? 1 : 0;
     // The vehicle the player was put on stays held while play stands still, and is let go with it.
-    if (gameplaySuspended == 0)
-        if (auto* player = dynamic_cast<Player_G*>(owner.Get()))
-            if (const IT_Dyn_VehicleMove_G* vehicle = player->GetVehicleMove(); vehicle != nullptr && vehicle->held != 0)
-                player->ReleaseVehicle();
+    auto* driver = gameplaySuspended == 0 ? dynamic_cast<Player_G*>(owner.Get()) : nullptr;
+    if (const IT_Dyn_VehicleMove_G* vehicle = driver != nullptr ? driver->GetVehicleMove() : nullptr;
+        vehicle != nullptr && vehicle->held != 0)
+        driver->ReleaseVehicle();
     boostGauge.inUseLastFrame = boostGauge.inUse;
     boostGauge.inUse = 0;
     if (auto* volume = dynamic_cast<FXVolumeAgent_G*>(effectVolume.Get())) {
