@@ -309,6 +309,9 @@ public:
     Bitmap_Z* GetSpotShadowZBuffer() override;
     Material_Z* GetSpotShadowMaterial() override;
     Bitmap_Z* GetCubeMapZBuffer(int32_t face) override;
+    /// The target a face of the environment cube (0 to 5: +x, -x, +y, -y, +z, -z) is drawn into:
+    /// the cube itself, the face going with the target switch; null for any other face.
+    Bitmap_Z* GetCubeMapBitmapOf(int32_t face) override;
     Bitmap_Z* GetCubeMapBitmap() override;
     Material_Z* GetCubeMapMaterial() override;
     Bitmap_Z* GetGBufferBitmap() override;

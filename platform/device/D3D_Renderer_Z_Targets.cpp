@@ -17,6 +17,7 @@ constexpr int kScreenTargetExitCode = 1;
 constexpr int32_t kShadowSlice = 1024;
 constexpr int32_t kLargeShadowSlice = 2048;
 constexpr int32_t kCubeMapEdge = 128;
+constexpr int32_t kCubeMapFaces = 6;
 constexpr uint32_t kSceneCopyEdge = 128;
 constexpr float kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kClearWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -248,8 +249,21 @@ Material_Z* D3D_Renderer_Z::GetCubeMapMaterial()
         return material;
     if (!known)
         LinkFirstLayer(*material, *bitmap);
+    const bool made = bitmap->deviceTexture == Bitmap_Z::kNoDeviceTexture;
     MakeNamedTarget(*bitmap, BitmapFormat::BM_R16G16B16A16F, kCubeMapEdge, kCubeMapEdge, Bitmap_Z::kKindCube, false);
+    // The world draws one face a frame: until a face's turn comes it reads black, which the
+    // reflecting programs take for no environment.
+    if (made)
+        FillTexture(bitmap->deviceTexture, kClearBlack);
     return material;
+}
+
+Bitmap_Z* D3D_Renderer_Z::GetCubeMapBitmapOf(int32_t face)
+{
+    if (face < 0 || face >= kCubeMapFaces)
+        return nullptr;
+    Bitmap_Z* cube = GetCubeMapBitmap();
+    return cube != nullptr && cube->deviceTexture != Bitmap_Z::kNoDeviceTexture ? cube : nullptr;
 }
 
 Bitmap_Z* D3D_Renderer_Z::GetCubeMapBitmap()

@@ -22,7 +22,7 @@ constexpr float kSunDistance = 0.9f;
 constexpr float kSunHalfSize = 0.05f;
 constexpr float kSunInset = 0.95f;
 constexpr uint16_t kSkyFormat = 30;
-// The sky draws without a material of the world's draw resources.
+// The sun quad draws without a material of its own (its layer takes the sun's draw resource).
 constexpr uint32_t kNoMaterial = 0xFFF;
 
 float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
@@ -91,10 +91,11 @@ Mat4x4 Placement(Quat q, float s, const Vec3f& position)
     return m;
 }
 
-uint16_t PostBuild(GenWorldContext& context, PrimitiveBuild& build, uint16_t layer, const Vec3f& eye)
+uint16_t PostBuild(GenWorldContext& context, PrimitiveBuild& build, uint16_t layer, uint32_t material,
+                   const Vec3f& eye)
 {
     FinishPrimitiveBuild(build, build.mesh, kSkyFormat, layer, 0, nullptr);
-    build.primitive.ownerWords[0] = kNoMaterial;
+    build.primitive.ownerWords[0] = material;
     // Until the first placement the meshes stand where the camera was when they were built.
     build.primitive.transform = Mat4x4::Identity();
     build.primitive.transform.SetTranslation(eye);
@@ -114,7 +115,7 @@ uint16_t SkyDome::BuildTile(const ViewVolume& view, int32_t xLow, int32_t zLow, 
     const int32_t rings = std::max(1, params.skyRings[0]);
     PrimitiveBuild build;
     BuildTileMesh(Radius(view), rings, std::clamp(params.skyRings[1], 0, rings), xLow, zLow, xHigh, zHigh, build.mesh);
-    return PostBuild(*context, build, static_cast<uint16_t>(WorldLayer::Sky), view.eye);
+    return PostBuild(*context, build, static_cast<uint16_t>(WorldLayer::Sky), kSkyMaterial, view.eye);
 }
 
 void SkyDome::BuildTileMesh(float radius, int32_t rings, int32_t below, int32_t xLow, int32_t zLow, int32_t xHigh,
@@ -151,7 +152,7 @@ uint16_t SkyDome::BuildSun(const ViewVolume& view)
 {
     PrimitiveBuild build;
     BuildSunMesh(Radius(view), build.mesh);
-    return PostBuild(*context, build, static_cast<uint16_t>(WorldLayer::SkySun), view.eye);
+    return PostBuild(*context, build, static_cast<uint16_t>(WorldLayer::SkySun), kNoMaterial, view.eye);
 }
 
 void SkyDome::BuildSunMesh(float radius, BuildMesh& mesh)

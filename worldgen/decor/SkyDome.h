@@ -17,6 +17,9 @@ class SkyDome : public GenContextSky {
 public:
     static constexpr int kTiles = 16;
     static constexpr int kPlacementPeriod = 5;
+    /// The draw resource of the generated world that holds the sky's material (its horizon
+    /// textures); the tiles carry it in their first owner word.
+    static constexpr uint32_t kSkyMaterial = 53;
 
     explicit SkyDome(GenWorldContext& owner) : context(&owner) {}
     /// Builds on the first call; places on calls 5, 10, 15... (the building call counts as 1).

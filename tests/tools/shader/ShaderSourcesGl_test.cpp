@@ -761,6 +761,9 @@ TEST_F(ShaderSourcesOnGl, TheSkyIsTheDaylightScatteredAlongTheAirBlueOverheadAnd
     SetRegister(10, {r[0] * kSkyAngular, r[1] * kSkyAngular, r[2] * kSkyAngular, 1});
     SetRegister(13, {r[0], r[1], r[2], 2});
     SetRegister(14, {1 / r[0], 1 / r[1], 1 / r[2], kSkyDistance});
+    // Without a sky material the renderer binds its white texture: the horizon band shows clear sky.
+    const std::unique_ptr<GfxTexture> white = Columns(2, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    Bind(*pixel, "sDiffuse", *white);
     // The dome's directions straight through identity matrices; the colour is worked out per vertex, so
     // a quad wholly below the horizon is the colour of the whole sky's distance everywhere.
     std::vector<CheckVertex> below = Quad(false, ~0u);
@@ -775,6 +778,13 @@ TEST_F(ShaderSourcesOnGl, TheSkyIsTheDaylightScatteredAlongTheAirBlueOverheadAnd
     EXPECT_GT(Channel(top, 0), Channel(top, 8) + 20) << std::hex << top;
     EXPECT_GT(Channel(top, 8), Channel(top, 16) + 20) << std::hex << top;
     EXPECT_GT(Channel(low, 16) + 30, Channel(low, 0)) << std::hex << low;
+    // A dark texel of the horizon textures is cloud: grey, brighter than the sky's blue there.
+    const std::unique_ptr<GfxTexture> cloud = Columns(2, 0xFF000000u, 0xFF000000u);
+    Bind(*pixel, "sDiffuse", *cloud);
+    const uint32_t banked = At(Draw(*vertex, *pixel, below), 32, kHeight - 2);
+    Bind(*pixel, "sDiffuse", *white);
+    EXPECT_EQ(Channel(banked, 0), Channel(banked, 16)) << std::hex << banked;
+    EXPECT_GT(Channel(banked, 0), Channel(low, 0)) << std::hex << banked;
 
     // Under a full cloud cover all around the sky overhead turns grey, as bright as before.
     SetRegister(17, {1.0f, 1.0f, 1.0f, 1.0f});

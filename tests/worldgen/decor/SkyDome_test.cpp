@@ -42,6 +42,9 @@ TEST(SkyDome, BuildsSeventeenPrimitivesOnceAndPlacesThemOnEveryFifthCall)
     EXPECT_FLOAT_EQ(tile.transform.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(tile.sphere[0], 1000.0f);
     EXPECT_EQ(PrimitiveOf(w, w.Sky().SunId()).vertexCount, 4);
+    // The tiles draw with the sky's material from the world's draw resources; the sun with none.
+    EXPECT_EQ(tile.ownerWords[0], SkyDome::kSkyMaterial);
+    EXPECT_EQ(PrimitiveOf(w, w.Sky().SunId()).ownerWords[0], 0xFFFu);
 }
 
 TEST(SkyDome, ShrinkOneScalesByAQuarterAndALightStraightDownTurnsTheSunOver)
