@@ -300,6 +300,10 @@ protected:
         routeShots += "SetFrame 0\nScreenShot route.tga\n";
         // Then the camera 6 units before the liquid jet and the plate it washes, level with them.
         const std::string liquidShots = "CameraLookAt 214.5 1.8 203 214.5 1.5 197\nHelp\nScreenShot liquid.tga\n";
+        // Then the camera high beside the pillar, looking down at its foot, where its shadow volume
+        // darkens the ground away from the sun.
+        const std::string pillarShots =
+            "CameraLookAt 176 14 174 185 -1.5 192\nHelp\nHelp\nHelp\nScreenShot pillar.tga\n";
         // Last, the player's buggy drives the sample slalom on dry ground under a held camera that
         // looks along its way: a capture before it starts, and one once it has gone, with its dust
         // around it and its tracks behind it; the vehicle dump lists its effects.
@@ -310,7 +314,7 @@ protected:
             driveShots += "Help\n";
         driveShots += "SetFrame 0\nScreenShot driven.tga\nVehicleDump driven.txt\nForceWeather none\n";
         shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots + weatherShots +
-                                                       routeShots + liquidShots + driveShots);
+                                                       routeShots + liquidShots + pillarShots + driveShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -2970,6 +2974,28 @@ TEST_F(SampleLevelRunTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOn
     for (const auto& [x, y] : {std::pair{720, 150}, std::pair{400, 560}}) {
         EXPECT_GE(change(x, y), -4) << x << " " << y;
         EXPECT_LE(change(x, y), 4) << x << " " << y;
+    }
+}
+
+TEST_F(SampleLevelRunTest, ThePillarsShadowVolumeDarkensTheGroundBehindItAndNothingBeside)
+{
+    // Seen from high beside the pillar, its shadow runs over the ground from its foot towards the
+    // camera: there the stencil pass darkens the ground's tile to well under the brightness it
+    // keeps a little to either side of the shadow.
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = SharedOutput("pillar.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u);
+    const auto brightness = [&](int x, int y) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        return p.red + p.green + p.blue;
+    };
+    const int shadowed = brightness(430, 470);
+    for (const int x : {380, 480}) {
+        SCOPED_TRACE(x);
+        EXPECT_LE(shadowed * 10, brightness(x, 470) * 8);
+        EXPECT_NEAR(brightness(x, 470), brightness(x, 420), 6) << "the lit ground is even beside the shadow";
     }
 }
 
