@@ -486,3 +486,39 @@ TEST_F(GlRenderPasses, TheHdrMotionBlurKeepsATrailOfTheLastFramesAndDropsItAfter
     EXPECT_EQ(Rgb(16, 32), 0u) << "a frame without the blur leaves no trail for the next";
     EXPECT_GT(Red(48, 32), 100u);
 }
+
+TEST_F(GlRenderPasses, WithHdrTheScreenBlurSoftensTheToneMappedPicture)
+{
+    constexpr int32_t size = 64;
+    if (!MakeGl(size, size))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
+    const auto frame = [&](bool on) {
+        renderer->ChangeFlags(Renderer_Z::kFlagScreenBlur, on);
+        renderer->cutSceneColour = {0.5f, 0.5f, 0.5f, 1.0f};
+        renderer->BeginRender();
+        RecordHdrViewport(size, size, 1.0f, 0.0f, 1.0f);
+        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
+        renderer->BeginDrawRecord(nullptr, 0);
+        const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, white, white, 0.5f, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        Grab();
+    };
+    const auto softened = [&] {
+        int count = 0;
+        for (int32_t x = 40; x < 56; ++x)
+            count += Red(x, 32) > 8u && Red(x, 32) + 8u < Red(32, 32) ? 1 : 0;
+        return count;
+    };
+    frame(false);
+    const uint32_t sharpInside = Red(32, 32);
+    ASSERT_GT(sharpInside, 100u);
+    EXPECT_EQ(softened(), 0);
+    frame(true);
+    // The reduced copy is a quarter of the screen: the edge spreads over a few pixels.
+    EXPECT_GE(softened(), 2);
+    EXPECT_NEAR(static_cast<int>(Red(32, 32)), static_cast<int>(sharpInside), 3);
+}
