@@ -742,6 +742,8 @@ public:
     void DrawScreenBlur(const FrameContext& context);
 
 private:
+    /// The reduced copy as texture 0, drawn blended over the viewport's own target and area.
+    void BeginShrunkCopyOverlay(const FrameContext& context);
     void DarkenShadowedPixels(const FrameContext& context);
     bool CopySceneToScreenCopy();
     void PostProcess(const FrameContext& context);

@@ -99,6 +99,17 @@ void D3D_Renderer_Z::DrawWavyRadialBlur(const FrameContext& context)
     DrawRadialFans(context, GetScreenEffectData().wavyRadialBlur, true);
 }
 
+void D3D_Renderer_Z::BeginShrunkCopyOverlay(const FrameContext& context)
+{
+    BindTexture(0u, screenTargets.shrunkCopy);
+    RestoreDeviceDepth();
+    BindPassViewportTarget();
+    ResetBlendToDefault();
+    BuildViewportPacket(EffectTruncated(context.x), EffectTruncated(context.y), EffectTruncated(context.width),
+                        EffectTruncated(context.height));
+    ApplyStateBits(kFanBits);
+}
+
 void D3D_Renderer_Z::DrawRadialFans(const FrameContext& context, const RadialBlurParams& params, bool wavy)
 {
     using namespace ScreenEffectGeometry;
@@ -123,13 +134,7 @@ void D3D_Renderer_Z::DrawRadialFans(const FrameContext& context, const RadialBlu
                    {context.x + context.width, context.y + context.height}, {0.0f, 0.0f},
                    {static_cast<float>(t.shrunkWidth), static_cast<float>(t.shrunkHeight)}, 0.0f, kEffectModeScreen);
 
-    BindTexture(0u, t.shrunkCopy);
-    RestoreDeviceDepth();
-    BindPassViewportTarget();
-    ResetBlendToDefault();
-    BuildViewportPacket(EffectTruncated(context.x), EffectTruncated(context.y), EffectTruncated(context.width),
-                        EffectTruncated(context.height));
-    ApplyStateBits(kFanBits);
+    BeginShrunkCopyOverlay(context);
 
     const Float4 rect{context.x, context.y, context.width, context.height};
     const float diagonal = std::sqrt(context.width * context.width + context.height * context.height);
@@ -229,13 +234,7 @@ void D3D_Renderer_Z::DrawScreenBlur(const FrameContext& context)
     const Vec2f corner1{context.x + context.width, context.y + context.height};
     DrawScreenQuad(screen, {1.0f, 1.0f, 1.0f, 1.0f}, corner0, corner1, {0.0f, 0.0f}, shrunk, 0.0f, kEffectModeScreen);
 
-    BindTexture(0u, t.shrunkCopy);
-    RestoreDeviceDepth();
-    BindPassViewportTarget();
-    ResetBlendToDefault();
-    BuildViewportPacket(EffectTruncated(context.x), EffectTruncated(context.y), EffectTruncated(context.width),
-                        EffectTruncated(context.height));
-    ApplyStateBits(kFanBits);
+    BeginShrunkCopyOverlay(context);
     // The cut-scenes' grey of 0.5 leaves the picture's colours as they are.
     const Float4 tint{kScreenBlurTintScale * cutSceneColour.x, kScreenBlurTintScale * cutSceneColour.y,
                       kScreenBlurTintScale * cutSceneColour.z, amount};

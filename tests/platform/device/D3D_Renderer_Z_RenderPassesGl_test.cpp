@@ -117,6 +117,22 @@ protected:
         std::free(grabbed);
     }
 
+    /// One frame: `recordViewport` records the viewport, then a square of `colour` from 16 to 48 on
+    /// a black screen of `size` goes through the post passes and is read back.
+    template <class RecordViewport>
+    void DrawSquareOnBlack(int32_t size, const Float4& colour, RecordViewport recordViewport)
+    {
+        renderer->BeginRender();
+        recordViewport();
+        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
+        renderer->BeginDrawRecord(nullptr, 0);
+        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, colour, colour, 0.5f, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        Grab();
+    }
+
     /// The back buffer's pixel as 0xRRGGBB.
     uint32_t Rgb(int32_t x, int32_t y) const
     {
@@ -316,17 +332,9 @@ TEST_F(GlRenderPasses, TheRadialBlurWithoutHdrSmearsASharpEdgeOutwardFromTheCent
     // outward, so its rim blurs out and the black just outside it lightens; the square's middle
     // keeps its colour.
     const auto frame = [&](uint32_t flags, float amount, uint32_t colour) {
-        renderer->BeginRender();
-        RecordLdrViewport(size, size, flags, amount);
-        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
-        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
-        renderer->BeginDrawRecord(nullptr, 0);
         const Float4 c{static_cast<float>(colour >> 16 & 0xFF) / 255.0f, static_cast<float>(colour >> 8 & 0xFF) / 255.0f,
                        static_cast<float>(colour & 0xFF) / 255.0f, 1.0f};
-        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, c, c, 0.5f, 0);
-        renderer->QueuePostPasses(0);
-        renderer->EndRender(0.02f);
-        Grab();
+        DrawSquareOnBlack(size, c, [&] { RecordLdrViewport(size, size, flags, amount); });
     };
     frame(0, 1.0f, 0xFFFFFF);
     ASSERT_EQ(Rgb(48, 32), 0u);
@@ -410,16 +418,7 @@ TEST_F(GlRenderPasses, TheScreenBlurSoftensTheEdgesByItsAmountInItsColour)
     const auto frame = [&](bool on, const Float4& colour) {
         renderer->ChangeFlags(Renderer_Z::kFlagScreenBlur, on);
         renderer->cutSceneColour = colour;
-        renderer->BeginRender();
-        RecordLdrViewport(size, size, 0);
-        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
-        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
-        renderer->BeginDrawRecord(nullptr, 0);
-        const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
-        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, white, white, 0.5f, 0);
-        renderer->QueuePostPasses(0);
-        renderer->EndRender(0.02f);
-        Grab();
+        DrawSquareOnBlack(size, {1.0f, 1.0f, 1.0f, 1.0f}, [&] { RecordLdrViewport(size, size, 0); });
     };
     // Across the square's right edge, how many pixels of the row lie between black and white.
     const auto softened = [&] {
@@ -496,16 +495,7 @@ TEST_F(GlRenderPasses, WithHdrTheScreenBlurSoftensTheToneMappedPicture)
     const auto frame = [&](bool on) {
         renderer->ChangeFlags(Renderer_Z::kFlagScreenBlur, on);
         renderer->cutSceneColour = {0.5f, 0.5f, 0.5f, 1.0f};
-        renderer->BeginRender();
-        RecordHdrViewport(size, size, 1.0f, 0.0f, 1.0f);
-        const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
-        renderer->QueueClear(0, 0, size, size, &black, 1.0f, 0, 2);
-        renderer->BeginDrawRecord(nullptr, 0);
-        const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
-        renderer->DrawRect2D({16.0f, 16.0f}, {48.0f, 48.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, white, white, 0.5f, 0);
-        renderer->QueuePostPasses(0);
-        renderer->EndRender(0.02f);
-        Grab();
+        DrawSquareOnBlack(size, {1.0f, 1.0f, 1.0f, 1.0f}, [&] { RecordHdrViewport(size, size, 1.0f, 0.0f, 1.0f); });
     };
     const auto softened = [&] {
         int count = 0;
