@@ -2,7 +2,7 @@
 
 #include "engine/maths/Segment.h"
 #include "engine/scene/MoveHit.h"
-#include "engine/scene/WorldQueries.h"
+#include "engine/scene/NearestRayHit.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/cA_RoadSegment.h"
@@ -23,15 +23,7 @@ float GenWorldPathGround::ObjectTopBelow(float x, float z, float top, float leng
 {
     if (objects == nullptr)
         return kNoObject;
-    Segment ray;
-    ray.origin = Vec3f(x, top, z);
-    ray.direction = Vec3f(0.0f, -1.0f, 0.0f);
-    ray.length = length;
-    MoveHit nearest;
-    nearest.Reset(ray.length);
-    SeadHitReport report;
-    report.nearest = &nearest;
-    Sead_RayCast(*objects, ray, report, kObjectRayMasks);
+    const MoveHit nearest = NearestRayHit(*objects, DownwardRay(Vec3f(x, top, z), length), kObjectRayMasks);
     return nearest.valid != 0 ? top - nearest.ray.distance : kNoObject;
 }
 

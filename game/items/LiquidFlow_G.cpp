@@ -11,10 +11,10 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/NearestRayHit.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
-#include "engine/scene/WorldQueries.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/AgentParam.h"
@@ -404,11 +404,7 @@ bool LiquidFlow_G::CastParticleRay(const LiquidJet& jet, const Vec3f& origin, co
     ray.origin = origin;
     ray.direction = displacement / length;
     ray.length = length;
-    MoveHit nearest;
-    nearest.Reset(ray.length);
-    SeadHitReport report;
-    report.nearest = &nearest;
-    Sead_RayCast(*grid, ray, report, kLiquidRayMasks);
+    const MoveHit nearest = NearestRayHit(*grid, ray, kLiquidRayMasks);
     if (nearest.valid == 0)
         return false;
     out.point = nearest.ray.point;

@@ -6,8 +6,8 @@
 #include "engine/play/GameWorld.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/NearestRayHit.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/WorldQueries.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/HFog_Z.h"
 #include "game/agents/AgentParam.h"
@@ -110,15 +110,7 @@ void CameraFogLink::Search(const Vec3f& position, Handle_Z world)
     NodeWorld* grid = GameWorld::AsNodeWorld(world);
     if (grid == nullptr)
         return;
-    Segment ray;
-    ray.origin = position;
-    ray.direction = Vec3f(0.0f, -1.0f, 0.0f);
-    ray.length = kSearchLength;
-    MoveHit nearest;
-    nearest.Reset(ray.length);
-    SeadHitReport report;
-    report.nearest = &nearest;
-    Sead_RayCast(*grid, ray, report, kSearchValues);
+    const MoveHit nearest = NearestRayHit(*grid, DownwardRay(position, kSearchLength), kSearchValues);
     if (nearest.valid == 0)
         return;
     Node_Z* node = nearest.node;

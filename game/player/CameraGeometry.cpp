@@ -8,6 +8,7 @@
 #include "engine/maths/ScalarMath.h"
 #include "engine/play/GameWorld.h"
 #include "engine/render/Viewport_Z.h"
+#include "engine/scene/NearestRayHit.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "engine/world/Camera_Z.h"
@@ -146,15 +147,7 @@ float GetGroundHeightBelow(World_Z* world, const Vec3f& point, bool useGenerated
             h = g;
     }
     if (NodeWorld* grid = GameWorld::AsNodeWorld(world->GetHandle())) {
-        Segment ray;
-        ray.origin = point;
-        ray.direction = Vec3f(0.0f, -1.0f, 0.0f);
-        ray.length = kGroundRayLength;
-        MoveHit nearest;
-        nearest.Reset(ray.length);
-        SeadHitReport report;
-        report.nearest = &nearest;
-        Sead_RayCast(*grid, ray, report, kGroundRayClasses);
+        const MoveHit nearest = NearestRayHit(*grid, DownwardRay(point, kGroundRayLength), kGroundRayClasses);
         if (nearest.valid != 0 && point.y - nearest.ray.distance > h) {
             hit = 1;
             return point.y - nearest.ray.distance;

@@ -8,9 +8,9 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/NearestRayHit.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/WorldQueries.h"
 #include "engine/world/Light_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/items/ItemMovers.h"
@@ -41,11 +41,7 @@ public:
         Segment_Init(ray, a, b);
         if (grid == nullptr || !(ray.length > 0.0f))
             return false;
-        MoveHit nearest;
-        nearest.Reset(ray.length);
-        SeadHitReport report;
-        report.nearest = &nearest;
-        Sead_RayCast(*grid, ray, report, kSpringRayMasks);
+        const MoveHit nearest = NearestRayHit(*grid, ray, kSpringRayMasks);
         if (nearest.valid == 0)
             return false;
         hit = ray.origin + ray.direction * nearest.ray.distance;

@@ -6,7 +6,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/MoveHit.h"
-#include "engine/scene/WorldQueries.h"
+#include "engine/scene/NearestRayHit.h"
 #include "engine/world/World_Z.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "worldgen/roads/GwRoad_Z.h"
@@ -43,15 +43,8 @@ float GetGroundHeightUnder(World_Z* world, const Vec3f& point)
     NodeWorld* grid = world != nullptr ? GameWorld::AsNodeWorld(world->GetHandle()) : nullptr;
     if (grid == nullptr)
         return altitude;
-    Segment ray;
-    ray.origin = Vec3f(point.x, std::max(point.y, altitude) + kRayStart, point.z);
-    ray.direction = Vec3f(0.0f, -1.0f, 0.0f);
-    ray.length = kRayLength;
-    MoveHit nearest;
-    nearest.Reset(ray.length);
-    SeadHitReport report;
-    report.nearest = &nearest;
-    Sead_RayCast(*grid, ray, report, kGroundRayMasks);
+    const Segment ray = DownwardRay(Vec3f(point.x, std::max(point.y, altitude) + kRayStart, point.z), kRayLength);
+    const MoveHit nearest = NearestRayHit(*grid, ray, kGroundRayMasks);
     if (nearest.valid == 0)
         return altitude;
     return std::max(altitude, ray.origin.y - nearest.ray.distance);

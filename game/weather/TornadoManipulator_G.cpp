@@ -7,9 +7,9 @@
 #include "engine/play/Game_Z.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/NearestRayHit.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/WorldQueries.h"
 #include "engine/world/World_Z.h"
 #include "engine/agents/Agent_Z.h"
 #include "game/agents/LocalPlayer.h"
@@ -166,15 +166,7 @@ float TornadoManipulator_G::GetGroundHeight(const Vec3f& pos) const
     const Node_Z* node = MovedNode();
     NodeWorld* grid = node != nullptr ? NodeWorld::Get(node->worldIndex) : nullptr;
     if (grid != nullptr) {
-        Segment ray;
-        ray.origin = pos;
-        ray.direction = Vec3f(0.0f, -1.0f, 0.0f);
-        ray.length = kTornadoRayLength;
-        MoveHit nearest;
-        nearest.Reset(ray.length);
-        SeadHitReport report;
-        report.nearest = &nearest;
-        Sead_RayCast(*grid, ray, report, kTornadoRayMasks);
+        const MoveHit nearest = NearestRayHit(*grid, DownwardRay(pos, kTornadoRayLength), kTornadoRayMasks);
         if (nearest.valid != 0)
             h = std::max(h, pos.y - nearest.ray.distance);
     }

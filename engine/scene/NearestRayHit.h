@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/maths/Segment.h"
+#include "engine/scene/MoveHit.h"
+
+#include <cstdint>
+
+class NodeWorld;
+
+/// The nearest hit of a ray through the world's collision grid, in a hit record of the caller's
+/// own (the movers' shared record is left alone): `valid` is 0 when nothing answered within the
+/// ray's length. Main thread.
+MoveHit NearestRayHit(NodeWorld& world, const Segment& ray, const uint32_t (&values)[4]);
+
+/// A ray from `origin` straight down over `length`.
+Segment DownwardRay(const Vec3f& origin, float length);
