@@ -1,31 +1,8 @@
 #include "game/ai/PathAtvGround.h"
 
-#include "engine/maths/Segment.h"
-#include "engine/scene/MoveHit.h"
-#include "engine/scene/NearestRayHit.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/cA_RoadSegment.h"
-
-namespace {
-
-// The masks of the game's other downward rays at the ground (the navigator's, the tornadoes').
-constexpr uint32_t kObjectRayMasks[4] = {0x202, 0x10FC1, 0, 0};
-
-} // namespace
-
-float PathAtvGround::ObjectTopBelow(float, float, float, float)
-{
-    return kNoObject;
-}
-
-float GenWorldPathGround::ObjectTopBelow(float x, float z, float top, float length)
-{
-    if (objects == nullptr)
-        return kNoObject;
-    const MoveHit nearest = NearestRayHit(*objects, DownwardRay(Vec3f(x, top, z), length), kObjectRayMasks);
-    return nearest.valid != 0 ? top - nearest.ray.distance : kNoObject;
-}
 
 float GenWorldPathGround::Height(float x, float z)
 {
