@@ -28,7 +28,9 @@ struct BreakParams {
 
 /// Hit type bits named by the keyword lines.
 namespace BreakHit {
+constexpr uint32_t kStomp = 0x1;
 constexpr uint32_t kBaton = 0x20;
+constexpr uint32_t kCharge = 0x100;
 constexpr uint32_t kPunch = 0x400;
 constexpr uint32_t kTestCol = 0x800;
 constexpr uint32_t kOneShot = 0x1000;

@@ -8,6 +8,11 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/maths/WellRandom.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/physics/MoverQueries.h"
+#include "engine/scene/MoveHit.h"
+#include "engine/scene/NodeObject_Z.h"
+#include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -87,6 +92,24 @@ void ShowText(const Node_Z& node, const BreakAction& action)
     // Lines run next keep the order they were given in.
     services->RunNext(line.c_str());
     services->RunNext("VOID");
+}
+
+/// The ray's values of a creature's attack: what a wall between attacker and target stops.
+constexpr uint32_t kAttackRayValues[4] = {2, 0x1c0, 0x208, 0};
+
+/// Whether a ray from the attacker to the point meets nothing before the breakable's node tree.
+bool AttackRayReaches(const Node_Z& breakable, const Vec3f& from, const Vec3f& to)
+{
+    NodeWorld* world = breakable.worldIndex >= 0 ? NodeWorld::Get(breakable.worldIndex) : nullptr;
+    if (world == nullptr)
+        return true;
+    MoveHit hit;
+    if (!CastMoverRay(*world, from, to, hit, kAttackRayValues))
+        return true;
+    for (const Node_Z* node = hit.node; node != nullptr; node = node->parent)
+        if (node == &breakable)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -183,9 +206,42 @@ void IT_Break::AddToWorld(Handle_Z worldHandle)
     if (needsActivation != 0)
         SetActive(false);
     if (own != nullptr && own->object != nullptr) {
-        sphereCentre = Vec3f(own->object->bounds[0], own->object->bounds[1], own->object->bounds[2]);
-        sphereRadius = own->object->bounds[3];
+        // The sphere that the object's resource names for collisions, else its bounding sphere.
+        Sphere named;
+        const auto* shaped = dynamic_cast<const NodeObject_Z*>(own->object);
+        if (shaped != nullptr && shaped->FindNamedSphere(NameKeyOf(kCollisionSphereName), named)) {
+            sphereCentre = named.centre;
+            sphereRadius = named.radius;
+        } else {
+            sphereCentre = Vec3f(own->object->bounds[0], own->object->bounds[1], own->object->bounds[2]);
+            sphereRadius = own->object->bounds[3];
+        }
     }
+}
+
+Sphere IT_Break::WorldCollisionSphere() const
+{
+    const Node_Z* own = BreakNodeOf(GetNode());
+    if (own == nullptr)
+        return Sphere{sphereCentre, sphereRadius * radiusFactor};
+    return Sphere{Mat4x4::TransformPoint(sphereCentre, own->GetWorldMatrix()),
+                  sphereRadius * radiusFactor * own->worldScale};
+}
+
+IT_Break::AttackOutcome IT_Break::HitByAttack(uint32_t attackType, const Sphere& attack, const Vec3f* from)
+{
+    Node_Z* own = BreakNodeOf(GetNode());
+    if ((attackType & hitTypes) == 0 || own == nullptr || (own->flags & Node_Z::kHidden) != 0 || active == 0)
+        return AttackOutcome::Missed;
+    const Sphere target = WorldCollisionSphere();
+    const float reach = attack.radius + target.radius;
+    if ((attack.centre - target.centre).LengthSq() >= reach * reach)
+        return AttackOutcome::Missed;
+    if ((hitTypes & BreakHit::kTestCol) != 0 && from != nullptr && !AttackRayReaches(*own, *from, target.centre))
+        return AttackOutcome::Missed;
+    BreakAll(false);
+    return (attackType & (BreakHit::kBaton | BreakHit::kPunch)) != 0 ? AttackOutcome::BrokenByBlow
+                                                                      : AttackOutcome::Broken;
 }
 
 void IT_Break::RemoveFromWorld()

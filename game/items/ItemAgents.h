@@ -7,6 +7,7 @@
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Quat.h"
+#include "engine/maths/Sphere.h"
 #include "engine/maths/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
@@ -560,6 +561,21 @@ public:
     void HitByBody(Handle_Z body, float speedSq, const Vec3f& bodyPosition);
     /// The glow at full colour, the glow mover stopped.
     void StopGlow();
+
+    /// What a creature's attack did to the breakable.
+    enum class AttackOutcome : uint8_t { Missed, Broken, BrokenByBlow };
+    /// A creature's attack of those hit type bits with its sphere (world space) reaches the
+    /// breakable when a bit is shared, its node is shown and the sphere touches the collision
+    /// sphere: an active breakable then breaks (not quiet). A "TESTCOL" breakable breaks only
+    /// when a ray from the attacker (from, null without one) to its collision sphere's centre
+    /// meets nothing else first. BrokenByBlow: a "BATON" or "PUNCH" attack broke it, so the
+    /// attacker may follow the blow up.
+    AttackOutcome HitByAttack(uint32_t attackType, const Sphere& attack, const Vec3f* from);
+    /// The collision sphere in the world: its centre carried by the node's world matrix, its
+    /// radius times the radius factor and the node's scale.
+    Sphere WorldCollisionSphere() const;
+    /// The name of the sphere that an object's resource gives the breakable for collisions.
+    static constexpr const char* kCollisionSphereName = "COLLISION";
 
     static const DynArray_Z<IT_Break*, 8>& Registered() { return registered; }
     static IT_Break* FindBreakable(const Node_Z* node);

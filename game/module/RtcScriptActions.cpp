@@ -1,5 +1,6 @@
 #include "game/module/RtcScriptAgent_G.h"
 
+#include "engine/anim/Animation_Z.h"
 #include "engine/anim/Rtc_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
@@ -19,6 +20,7 @@
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +63,16 @@ void ActionViewportFlags(uint32_t mask, bool on)
 {
     if (Renderer_Z* renderer = gData.renderer)
         on ? renderer->SetViewportFlags(mask) : renderer->ClearViewportFlags(mask);
+}
+
+/// The animation at an index of the cut-scene's first reference table; null outside it.
+Handle_Z CutSceneAnimation(Handle_Z rtc, float index)
+{
+    const auto* cutscene = dynamic_cast<const Rtc_Z*>(rtc.Get());
+    const float slot = std::trunc(index);
+    if (cutscene == nullptr || slot < 0.0f || slot >= static_cast<float>(cutscene->GetPayload().firstTable.size()))
+        return Handle_Z();
+    return cutscene->GetPayload().firstTable[static_cast<size_t>(slot)];
 }
 
 Node_Z* ActionNode(Handle_Z object)
@@ -163,15 +175,19 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
             camera->Command(CameraMove_G::kCommandSmooth, nullptr);
         return true;
     case 12:
-    case 32:
+    case 32: {
+        const Handle_Z animation = CutSceneAnimation(rtc, action.f);
         if (move != nullptr && fastMode)
             move->StopAnimation();
         else if (move != nullptr)
-            move->PlayAnimation(static_cast<int32_t>(action.f), animationBlend);
-        // The least movement's animation ends at once.
-        if (kind == 32 && !fastMode)
-            complete(0.0f);
+            move->PlayCutSceneAnimation(animation, animationBlend);
+        // WAITANIM_B goes on once the animation has played through (at once without one).
+        if (kind == 32 && !fastMode) {
+            const auto* played = move != nullptr ? dynamic_cast<const Animation_Z*>(animation.Get()) : nullptr;
+            complete(played != nullptr ? played->duration : 0.0f);
+        }
         return true;
+    }
     case 13:
         if (front != nullptr)
             front->StartStrips();

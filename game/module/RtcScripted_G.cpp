@@ -249,7 +249,7 @@ void RtcScripted_G::PostArrivedWalkers()
         return;
     for (size_t i = 0; i < walkers.size(); ++i)
         if (const auto* move = dynamic_cast<const CreaturesMove_G*>(walkers[i].Get());
-            move != nullptr && move->commandKind == CreaturesMove_G::kArrivedCommand)
+            move != nullptr && move->GetCurrentCommandKind() == CreaturesMove_G::kArrivedCommand)
             owner->PostMsg(kMsgActorArrived, GetHandle(), static_cast<float>(i));
 }
 

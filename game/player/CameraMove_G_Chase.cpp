@@ -93,7 +93,8 @@ Vec3f CameraMove_G::ComputeFollowOffset(GameCameraContext& c, const Vec3f& ancho
     Vec3f v = ApplyManualOrbit(c, chase.followOffset, dt);
     if (gGameDebugFlags.staticCameraMove == 0) {
         v = ApplySwingBehind(c, v, dt);
-        v = ApplyDrag(c, v, dt, reset);
+        if (c.platformVolume == 0)
+            v = ApplyDrag(c, v, dt, reset);
         v = ApplyHeadingFollow(c, v);
     }
     v = KeepDistance(c, v, length, reset);
@@ -174,7 +175,7 @@ Vec3f CameraMove_G::ApplySwingBehind(const GameCameraContext& c, Vec3f v, float 
         if (d.Length() < 5.0f * c.scale)
             d.SetLength(5.0f * c.scale);
     }
-    const float w = chase.autoSwing * c.speedLead;
+    const float w = c.behindVolume != 0 ? MaxF(1.0f, c.speedLead) : chase.autoSwing * c.speedLead;
     chase.swingWeight = w <= chase.swingWeight ? w : DampFloatTowards(chase.swingWeight, w, 1.1f, dt);
     const Vec3f b = ChaseNormalised(Vec3f::Cross(Vec3f::Cross(v, kChaseUp), v));
     const Vec3f lift = b * Vec3f::Dot(b, d);

@@ -4,6 +4,7 @@
 #include "engine/maths/ScalarMath.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "game/agents/CreatureVolumeMover.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/player/CameraGeometry.h"
@@ -72,6 +73,8 @@ void CameraMove_G::FindFollowTargets(GameCameraContext& context) const
     context.player = nullptr;
     context.vehicle = GetLocalPlayerVehicleMove();
     context.params = nullptr;
+    context.behindVolume = 0;
+    context.platformVolume = 0;
     if (currentMode == kModeGame) {
         context.mover = dynamic_cast<ObjectMove_Z*>(targetHandle.Get());
         context.node = NodeOfMover(context.mover);
@@ -82,6 +85,11 @@ void CameraMove_G::FindFollowTargets(GameCameraContext& context) const
         if (const auto* riding = context.player != nullptr ? dynamic_cast<const MVehicle_G*>(context.player->vehicle.Get())
                                                            : nullptr)
             context.params = riding->params;
+        if (const CreatureVolumeMover* bytes =
+                context.player != nullptr ? CreatureVolumeMover::Of(context.player->GetHandle()) : nullptr) {
+            context.behindVolume = bytes->behindCamera;
+            context.platformVolume = bytes->platformCamera;
+        }
         return;
     }
     BaseObject_Z* focus = setup.focusA.Get();

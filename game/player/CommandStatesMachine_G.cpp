@@ -32,7 +32,8 @@ public:
     bool Update(void* context) override
     {
         CommandStateTemplate_G::Update(context);
-        SteerTo(command->position);
+        if (SteerTo(command->position))
+            mover->ReportCommandArrived();
         return true;
     }
 };

@@ -269,6 +269,7 @@ int32_t CreaturesMove_G::ResetCommands()
         machine->Reset();
     currentCommand = 0;
     previousCommand = -1;
+    commandArrived = 0;
     return -1;
 }
 
@@ -300,7 +301,15 @@ bool CreaturesMove_G::RunCommand(float dt, ControlRecord& record)
     if (machine->GetState() == nullptr)
         machine->RequestState(command.kind);
     CommandStep step{dt, &record, &command};
+    commandArrived = 0;
     machine->Update(&step);
+    // A goto with a command behind it (a cut-scene's arrival marker) hands over once arrived;
+    // the machine makes the next command's state at its next update, outside this state's own.
+    if (commandArrived != 0 && static_cast<uint32_t>(currentCommand) + 1 < commands.GetCount()) {
+        ++currentCommand;
+        machine->RequestState(commands[static_cast<uint32_t>(currentCommand)].kind);
+    }
+    commandArrived = 0;
     return true;
 }
 
@@ -321,6 +330,11 @@ void CreaturesMove_G::QueueGotoPosition(const Vec3f& target, float speed)
     go.radius = 0.5f;
     go.speed = speed;
     commands.Add(go);
+}
+
+void CreaturesMove_G::QueueArrivalMarker()
+{
+    QueueWaitForever();
 }
 
 void CreaturesMove_G::QueueGotoNode(Handle_Z target)
@@ -430,6 +444,8 @@ void CreaturesMove_G::Update(float dt)
     if (agent == nullptr || node == nullptr)
         return;
     position = node->GetWorldMatrix().Translation();
+    if (lightReevaluate != 0)
+        ReevaluateLight();
     StepStateTimers(dt);
     if (groundQueried == 0)
         RunGroundQuery();
@@ -464,6 +480,9 @@ void CreaturesMove_G::Update(float dt)
         CreatureStepContext context{this, dt, &controls};
         machine->Update(&context);
     }
+    // After this frame's animation evaluation (update group 5): the turn holds until the bone
+    // manipulator gives the head its rotation back at the start of the next frame.
+    TurnHeadTowardAim();
     LimitVelocity();
     frameFlags &= ~kFrameFlagsCleared;
     impactSurface = nullptr;

@@ -139,6 +139,12 @@ public:
     void QueueGotoPosition(const Vec3f& target, float speed);
     /// Replaces the queue with a goto-node (radius 0.2, speed 1).
     void QueueGotoNode(Handle_Z target);
+    /// Appends the arrival marker (a wait without end) behind the goto queued last: the current
+    /// command becomes the marker once the creature has reached the goto's target.
+    void QueueArrivalMarker();
+    /// A goto-position reports that the creature stands within its radius; the next update moves
+    /// on to the command queued behind it, if any.
+    void ReportCommandArrived() { commandArrived = 1; }
     /// Set by the console toggle that stops the enemies' idle circling.
     static inline uint8_t enemiesFrozen = 0;
 
@@ -175,6 +181,9 @@ public:
     /// On a generated world: a target at or below the terrain is put on it and the creature
     /// stands there.
     void StandOnTerrain(Vec3f& target);
+    /// A light volume was entered or left (the volume's byte): the node takes the light of the
+    /// smallest light volume around it, or its own light back when none is.
+    void ReevaluateLight();
 
     // The state classes' motion routines.
     /// Bit of the motion flags that the step sets while the mover touches the ground.
@@ -215,6 +224,13 @@ public:
     void SetAction(int32_t action);
     void SetActionAt(int32_t action);
     void UpdateProximity();
+    /// A creature with a head record in its bone manipulator turns its head for this frame toward
+    /// its look point, else, the faster it moves, toward where it is going; at most kHeadTurnLimit
+    /// either side of its facing.
+    void TurnHeadTowardAim();
+    static constexpr float kHeadTurnLimit = 1.2f;
+    /// The speed (m/s) at which the head follows the motion fully.
+    static constexpr float kHeadFullTurnSpeed = 5.0f;
     void EndScriptedControl();
     void ShowNode();
 
@@ -275,6 +291,8 @@ public:
     DynArray_Z<CreatureCommand> commands;
     int32_t currentCommand = 0;
     int32_t previousCommand = -1;
+    /// Set by the running goto-position in the update in which the creature arrived.
+    uint8_t commandArrived = 0;
     ControlRecord controls;
     uint8_t playerCached = 0;
     uint8_t player = 0;
@@ -336,46 +354,41 @@ public:
     float agentSpeed = 0.0f;
     float previousStep = 0.0f;
     float bounceSide = 0.707f;
+    /// The light the node had before a light volume lit it; kept while a volume's light stands.
+    BaseObject_Z* ownLight = nullptr;
+    uint8_t ownLightKept = 0;
     /// The environment the creature's object is lit by, handed over by its contact volume.
     ObjectLightRecord environment;
     LightRecordOwner environmentOwner;
 
-    // What cut-scenes ask of a creature's movement that the movement itself does not yet do:
-    // each call is recorded (counts, the last values) and walking ends at once with the arrived
-    // command kind.
+    // What cut-scenes ask of a creature's movement. The counts let the cut-scene's callers and
+    // the logs see what was asked.
+    /// The current command kind of a walker that has reached its mark (the arrival marker).
     static constexpr int32_t kArrivedCommand = 3;
     void ShowModelNode()
     {
         ++modelShows;
         ShowNode();
     }
-    void StopAnimation()
-    {
-        ++animationStops;
-        StopAction();
-    }
-    /// Plays an animation of a cut-scene's list with a blend time; the least movement keeps the
-    /// last index and blend.
-    void PlayAnimation(int32_t index, float blend)
-    {
-        playedAnimation = index;
-        animationBlend = blend;
-    }
-    int32_t playedAnimation = -1;
-    float animationBlend = 0.0f;
-    /// Poses the creature with an animation record that a cut-scene object plays, at its speed.
-    void PlayAnimationRecord(Handle_Z animation, float speed)
-    {
-        posedAnimation = animation;
-        posedSpeed = speed;
-    }
+    /// Stops the creature's animation; no action animation is pending any more.
+    void StopAnimation();
+    /// Plays an animation of a cut-scene's list once with that blend time, weights and speed 1.
+    void PlayCutSceneAnimation(Handle_Z animation, float blend);
+    /// Poses the creature with the animation that a cut-scene object plays, from its start, at
+    /// that object's speed; the pose loops until the cut-scene gives the creature back.
+    void PlayAnimationRecord(Handle_Z animation, float speed);
     Handle_Z posedAnimation;
     float posedSpeed = 0.0f;
     /// Rebuilds the creature's mesh where its node now stands.
     void RefreshMesh() { ++meshRefreshes; }
     int32_t meshRefreshes = 0;
-    /// Hands the creature back to its own control.
-    void Resume() { ++resumes; }
+    /// Hands the creature back to its own control (EndScriptedControl): a player drops what a
+    /// cut-scene queued, another creature starts its behaviour again.
+    void Resume()
+    {
+        ++resumes;
+        EndScriptedControl();
+    }
     /// A cut-scene puts the creature on its mark: a teleport, counted.
     void PlaceAt(const Vec3f& at, const Quat& rotation)
     {
@@ -384,13 +397,9 @@ public:
         ++placements;
         PlaceAt(rotation, at, true);
     }
-    /// Sends the creature walking to mark at speed; the least movement arrives at once.
-    void WalkTo(Handle_Z mark, float speed)
-    {
-        walkMark = mark;
-        walkSpeed = speed;
-        commandKind = kArrivedCommand;
-    }
+    /// Sends the creature walking to the mark's position at speed, the arrival marker behind the
+    /// goto; without a mark the marker alone is queued and the walker has arrived at once.
+    void WalkTo(Handle_Z mark, float speed);
     void DropCommands()
     {
         ++commandDrops;
@@ -411,13 +420,10 @@ public:
     int32_t placements = 0;
     int32_t commandDrops = 0;
     int32_t groundQueries = 0;
-    int32_t commandKind = 0;
     int32_t commandState = -1;
     Vec3f placedPosition;
     Quat placedRotation;
     Vec3f facing;
-    Handle_Z walkMark;
-    float walkSpeed = 0.0f;
     /// The object that a cut-scene's command 244 hands the movement (245 clears it).
     Handle_Z heldObject;
     uint8_t carriedByLink = 0;

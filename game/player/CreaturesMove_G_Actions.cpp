@@ -4,9 +4,13 @@
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/BasePlayAnim_Z.h"
 #include "engine/anim/PlayerChannel.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/player/CreaturesBoneManip.h"
 #include "game/player/PlayerAgents.h"
+
+#include <cmath>
 
 namespace {
 
@@ -176,4 +180,67 @@ void CreaturesMove_G::ShowNode()
     CacheAgentAndNode();
     if (node != nullptr)
         node->LinkSeads(true);
+}
+
+void CreaturesMove_G::StopAnimation()
+{
+    ++animationStops;
+    StopAction();
+    pendingAnim = -1;
+    animEvent = 0;
+}
+
+void CreaturesMove_G::PlayCutSceneAnimation(Handle_Z animation, float blend)
+{
+    CacheAgentAndNode();
+    if (agent == nullptr || dynamic_cast<const Animation_Z*>(animation.Get()) == nullptr)
+        return;
+    AnimRequest request;
+    request.animation = animation;
+    request.blend = blend;
+    request.loop = 0;
+    agent->StartAnimOnPlayer(request, 0);
+}
+
+void CreaturesMove_G::PlayAnimationRecord(Handle_Z animation, float speed)
+{
+    posedAnimation = animation;
+    posedSpeed = speed;
+    CacheAgentAndNode();
+    if (agent == nullptr || dynamic_cast<const Animation_Z*>(animation.Get()) == nullptr)
+        return;
+    AnimRequest request;
+    request.animation = animation;
+    request.blend = 0.0f;
+    request.factorA = speed;
+    agent->StartAnimOnPlayer(request, 0);
+}
+
+void CreaturesMove_G::WalkTo(Handle_Z mark, float speed)
+{
+    if (const auto* target = dynamic_cast<const Node_Z*>(mark.Get()))
+        QueueGotoPosition(target->GetWorldMatrix().Translation(), speed);
+    else
+        ResetCommands();
+    QueueArrivalMarker();
+}
+
+void CreaturesMove_G::TurnHeadTowardAim()
+{
+    CacheAgentAndNode();
+    auto* bones = agent != nullptr ? dynamic_cast<CreaturesBoneManip*>(agent->boneManip.Get()) : nullptr;
+    if (bones == nullptr || node == nullptr || !bones->HasBone(CreaturesBoneManip::kHeadBone))
+        return;
+    Vec3f aim = smoothedVelocity;
+    float weight = ClampF(aim.LengthXZ() / kHeadFullTurnSpeed, 0.0f, 1.0f);
+    if (lookAtActive != 0) {
+        aim = lookAtPoint - node->GetWorldMatrix().Translation();
+        weight = 1.0f;
+    }
+    Vec3f local = Quat::RotateVector(node->worldRotation.Conjugate(), aim);
+    local.y = 0.0f;
+    if (weight <= 0.0f || local.LengthSq() < 1e-6f)
+        return;
+    const float yaw = ClampF(std::atan2(local.x, local.z), -kHeadTurnLimit, kHeadTurnLimit);
+    bones->TurnHead(Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), yaw), weight);
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/WorldQueries.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/agents/VolumeAgents.h"
 #include "game/player/PlayerAgents.h"
 #include "game/agents/StatesMachine_G.h"
 
@@ -270,4 +271,26 @@ bool CreaturesMove_G::OnImpact(const MoveHit& hit, const Vec3f& at, int32_t flag
         nextImpactAction = 0;
     }
     return true;
+}
+
+void CreaturesMove_G::ReevaluateLight()
+{
+    lightReevaluate = 0;
+    CacheAgentAndNode();
+    NodeWorld* world = GetQueryWorld();
+    if (node == nullptr || world == nullptr)
+        return;
+    const LightVolumeAgent_G* volume = QueryCollisionVolumes(*world, node->GetWorldMatrix().Translation());
+    Node_Z* lit = volume != nullptr ? dynamic_cast<Node_Z*>(volume->GetNode().Get()) : nullptr;
+    if (lit != nullptr) {
+        if (ownLightKept == 0) {
+            ownLight = node->lightData;
+            ownLightKept = 1;
+        }
+        // The volume's own light, else the light its node is lit by.
+        node->lightData = lit->lightData != nullptr ? lit->lightData : lit->FindLightData();
+    } else if (ownLightKept != 0) {
+        node->lightData = ownLight;
+        ownLightKept = 0;
+    }
 }

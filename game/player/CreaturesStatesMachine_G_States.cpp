@@ -1,6 +1,7 @@
 #include "game/player/CreaturesStatesMachine_G.h"
 
 #include "engine/agents/BehaviorEntry.h"
+#include "game/player/CreatureBreakableHits.h"
 #include "game/player/CreaturesMove_G.h"
 #include "game/player/Enemies_G.h"
 #include "game/player/PlayerClasses.h"
@@ -228,6 +229,9 @@ public:
                     LandHit(*mover, *target, CreatureRequest::kHitNear, 1.0f, f);
             }
         }
+        if (mover->IsInEventWindow())
+            HitBreakablesByAttack(*mover, CreatureAttackType::Near(),
+                                  Sphere{mover->GetPosition() + mover->GetForward() * kNearHitReach, kNearHitReach});
         mover->StandStep(frameTime);
         return true;
     }
@@ -297,6 +301,7 @@ public:
                 return GoTo(Machine::kAttackChargeSlide);
             mover->WalkStep(chargeDirection * kChargeSpeed, frameTime);
             const Vec3f f = mover->GetForward();
+            HitBreakablesByAttack(*mover, CreatureAttackType::Charge(), Sphere{mover->GetPosition() + f, kChargeReach});
             if (target != nullptr && (target->GetPosition() - (mover->GetPosition() + f)).Length() < kChargeReach) {
                 LandHit(*mover, *target, CreatureRequest::kHitCharge, kChargeStrength, f);
                 return GoTo(Machine::kAttackChargeImpact);
@@ -333,6 +338,8 @@ public:
             mover->StandStep(frameTime);
         } else if (t < kBounceEnd) {
             mover->WalkStep(bounceDirection * kBounceSpeed, frameTime);
+            HitBreakablesByAttack(*mover, CreatureAttackType::Bounce(),
+                                  Sphere{mover->GetPosition() + bounceDirection * kBounceReach, kBounceReach});
             if (target != nullptr &&
                 (target->GetPosition() - (mover->GetPosition() + bounceDirection * kBounceReach)).Length() < kBounceReach)
                 LandHit(*mover, *target, CreatureRequest::kHitBounce, 1.0f, bounceDirection);

@@ -87,6 +87,12 @@ struct GameCameraContext {
     Vec3f unflippedSide{1.0f, 0.0f, 0.0f};
     Vec3f unflippedFlatForward{0.0f, 0.0f, 1.0f};
     Vec3f unflippedFlatSide{1.0f, 0.0f, 0.0f};
+    /// Set while the followed player's mover stands in a behind-camera volume: the eye swings
+    /// behind the player at full strength, whatever the speed or the stick.
+    uint8_t behindVolume = 0;
+    /// Set while it stands in a platform-camera volume: the ground under the player carries it (a
+    /// moving platform), so the eye is not dragged by the player's motion.
+    uint8_t platformVolume = 0;
     float stickX = 0.0f;
     float stickY = 0.0f;
     uint8_t viewKey = 0;

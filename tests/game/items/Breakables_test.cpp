@@ -483,3 +483,55 @@ TEST_F(BreakWorld, APickUpTurnsWithTheClockIsTakenNearerThanTwoAndAHalfMetresAnd
     EXPECT_FLOAT_EQ(NodeOf(powerJob).worldRotation.y, NodeOf(early).worldRotation.y);
     EXPECT_FLOAT_EQ(NodeOf(livery).worldRotation.y, still.y);
 }
+
+namespace {
+
+/// An object whose resource names the breakable's collision sphere.
+class SphereNamingObject : public NodeObject_Z {
+public:
+    bool FindNamedSphere(uint32_t key, Sphere& out) const override
+    {
+        if (key != NameKeyOf(IT_Break::kCollisionSphereName))
+            return false;
+        out = Sphere{Vec3f(0.0f, 2.0f, 0.0f), 0.5f};
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(BreakWorld, ACreaturesAttackBreaksABreakableItsTypeAndSphereReach)
+{
+    using Outcome = IT_Break::AttackOutcome;
+    auto& crate = Place<IT_Break>("IT_Break", Vec3f(50.0f, 0.0f, 0.0f), "PUNCH\nCHARGE\nCOEFRAYON 2\n");
+    crate.sphereRadius = 1.0f;   // the object's bounding sphere, doubled by the radius factor
+    const Sphere near{Vec3f(52.5f, 0.0f, 0.0f), 0.6f};
+    EXPECT_EQ(crate.HitByAttack(BreakHit::kStomp, near, nullptr), Outcome::Missed) << "a kind it does not take";
+    EXPECT_EQ(crate.HitByAttack(BreakHit::kPunch, Sphere{Vec3f(53.0f, 0.0f, 0.0f), 0.6f}, nullptr), Outcome::Missed)
+        << "out of reach";
+    crate.SetActive(false);
+    EXPECT_EQ(crate.HitByAttack(BreakHit::kPunch, near, nullptr), Outcome::Missed) << "inactive";
+    crate.SetActive(true);
+    EXPECT_EQ(crate.HitByAttack(BreakHit::kPunch, near, nullptr), Outcome::BrokenByBlow);
+    EXPECT_EQ(crate.broken, 1);
+    EXPECT_EQ(services.broken, 1) << "the missions are told";
+
+    auto& post = Place<IT_Break>("IT_Break", Vec3f(60.0f, 0.0f, 0.0f), "CHARGE\nTESTCOL\n");
+    post.sphereRadius = 1.0f;
+    const Vec3f attacker(58.0f, 0.0f, 0.0f);
+    EXPECT_EQ(post.HitByAttack(BreakHit::kCharge, Sphere{Vec3f(59.0f, 0.0f, 0.0f), 0.5f}, &attacker), Outcome::Broken)
+        << "nothing between the attacker and the post";
+
+    // A sphere named by the object's resource stands for the bounding sphere.
+    classes->RegisterClass("NodeObject_Z", "SphereNamingObject", &Construct<SphereNamingObject>);
+    auto& lamp = Place<IT_Break>("IT_Break", Vec3f(70.0f, 0.0f, 0.0f), "STOMP\n");
+    auto* named = Get<SphereNamingObject>(classes->NewObjectAutoName("SphereNamingObject"));
+    named->datas = NodeOf(lamp).object->datas;
+    NodeOf(lamp).SetObject(named);
+    lamp.AddToWorld(game->GetHandle());
+    EXPECT_FLOAT_EQ(lamp.WorldCollisionSphere().centre.y, 2.0f);
+    EXPECT_FLOAT_EQ(lamp.WorldCollisionSphere().radius, 0.5f);
+    EXPECT_EQ(lamp.HitByAttack(BreakHit::kStomp, Sphere{Vec3f(70.0f, 0.0f, 0.0f), 0.5f}, nullptr), Outcome::Missed)
+        << "the foot of the lamp is not its sphere";
+    EXPECT_EQ(lamp.HitByAttack(BreakHit::kStomp, Sphere{Vec3f(70.0f, 1.2f, 0.0f), 0.5f}, nullptr), Outcome::Broken);
+}

@@ -7,6 +7,8 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ModuleManagers.h"
 #include "game/module/RtcScripted_G.h"
+#include "game/player/CommandStatesMachine_G.h"
+#include "game/player/CreaturesMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "tests/game/module/RtcScriptFixture.h"
@@ -93,11 +95,27 @@ TEST_F(RtcScriptAgentTest, AWalkerReportsItsArrivalAndTheListGoesOn)
     agent.Play(0);
     ASSERT_EQ(Kinds(agent), (std::vector<int32_t>{15, 36, 30}));
     EXPECT_FLOAT_EQ(agent.Actions()[0].f, 0.5f) << "speed in hundredths";
-    EXPECT_EQ(walker.walkMark, agent.GetDefined(1));
+    ASSERT_EQ(walker.commands.GetCount(), 2u) << "the walk, then the arrival marker";
+    EXPECT_EQ(walker.GetCurrentCommandKind(), CommandStatesMachine_G::kGotoAbsPos);
+    EXPECT_FLOAT_EQ(walker.commands[0].position.x, 4.0f) << "the mark's position";
+    EXPECT_FLOAT_EQ(walker.commands[0].position.z, 2.0f);
+    EXPECT_FLOAT_EQ(walker.commands[0].speed, 0.5f);
     EXPECT_EQ(agent.GetCurrentAction(), 1) << "WAITGOTO_B waits";
     ASSERT_EQ(agent.Scripted()->Walkers().size(), 2u);
 
-    agent.Scripted()->Update(0.01f);            // the least walker has arrived: 121
+    ControlRecord controls;
+    walker.RunCommand(0.01f, controls);
+    EXPECT_GT(controls.directionA.x, 0.0f) << "steered toward the mark";
+    agent.Scripted()->Update(0.01f);
+    RunScripts(0.01f);
+    EXPECT_EQ(agent.GetCurrentAction(), 1) << "still walking";
+
+    walker.PlaceAt(Vec3f(3.8f, 0.0f, 2.1f), Quat());
+    walker.RunCommand(0.01f, controls);
+    EXPECT_EQ(walker.GetCurrentCommandKind(), CreaturesMove_G::kArrivedCommand) << "within the goto's radius";
+    walker.RunCommand(0.01f, controls);
+    EXPECT_EQ(controls.directionA.LengthSq(), 0.0f) << "the marker steers no more";
+    agent.Scripted()->Update(0.01f);            // arrived: 121
     RunScripts(0.01f);
     EXPECT_EQ(agent.GetCurrentAction(), 2);
     EXPECT_GE(walker.modelShows, 1);
@@ -139,12 +157,11 @@ TEST_F(RtcScriptAgentTest, SkipRunsTheRestFastPutsWalkersOnTheirMarksAndStops)
     AddEvent(0.0f, 153, 3000);
     AddEvent(0.0f, 152, 4);
     CreaturesMove_G& walker = NewCreature();
-    walker.WalkTo(Handle_Z(), 0.0f);
     RtcScriptAgent_G& agent = NewAgent();
     agent.Play(0);
     game->AddPlayer(1, NameKeyOf("Player_G"), 0);
     ASSERT_EQ(agent.GetCurrentAction(), 1);
-    walker.commandKind = 0;
+    EXPECT_EQ(walker.GetCurrentCommandKind(), CommandStatesMachine_G::kGotoAbsPos) << "on its way";
     const int32_t placementsBefore = walker.placements;
     agent.PostMsg(RtcScriptAgent_G::kMsgSkip, Handle_Z(), RtcScriptAgent_G::kNoValue);
     RunScripts(0.01f);

@@ -208,6 +208,44 @@ TEST_F(RtcServicesTest, ACreaturePosedByObjectEvent239TakesTheAnimationOfTheEven
     EXPECT_EQ(agent.PosedCreatures().size(), 1u);
 }
 
+TEST_F(RtcServicesTest, CutSceneAnimationsAndPosesPlayOnTheCreaturesOwnPlayer)
+{
+    const Handle_Z wave = classes->NewObjectAutoName("Animation_Z");
+    Get<Animation_Z>(wave)->duration = 2.0f;
+    cutscene->data.firstTable = {Handle_Z(), wave};
+    AddEvent(0.0f, 130, 2, 0.0f, NameKeyOf("Creatures_G"));
+    AddEvent(0.0f, 157, (1u << 16) | 2u);      // WAITANIM_B: slot 2 plays the list's second animation
+    AddEvent(0.0f, 144, (7u << 16) | 2u);      // PLAYANIM of an index outside the list
+    AddEvent(0.0f, 153, 5000);
+    Handle_Z made;
+    module->NewAgentByClassName("Creatures_G", nullptr, made);
+    auto& move = *Get<CreaturesMove_G>(classes->NewObjectAutoName("CreaturesMove_G"));
+    Get<Creatures_G>(made)->SetMove(move.GetHandle());
+    Node_Z& body = MakeNode(RootOf(*game));
+    body.flags |= AnimatedAgent_Z::kNodeAnimated;
+    Get<Creatures_G>(made)->SetNode(body.GetHandle());
+    const auto* player = Get<BasePlayAnim_Z>(Get<Creatures_G>(made)->GetPlayer());
+    ASSERT_NE(player, nullptr);
+
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.Play(0);
+    EXPECT_EQ(player->GetChannel(0)->animation, wave);
+    EXPECT_FLOAT_EQ(agent.GetAnimationBlend(), 0.75f);
+    RunScripts(1.9f);
+    EXPECT_EQ(agent.GetCurrentAction(), 0) << "waits for the animation's end";
+    RunScripts(0.2f);
+    EXPECT_EQ(agent.GetCurrentAction(), 2);
+    EXPECT_EQ(player->GetChannel(0)->animation, wave) << "an index outside the list plays nothing";
+
+    const Handle_Z pose = classes->NewObjectAutoName("Animation_Z");
+    Get<Animation_Z>(pose)->duration = 3.0f;
+    move.PlayAnimationRecord(pose, 0.5f);
+    EXPECT_EQ(player->GetChannel(0)->animation, pose);
+    EXPECT_FLOAT_EQ(player->GetChannelSpeed(0), 0.5f) << "at the cut-scene object's speed";
+    move.StopAnimation();
+    EXPECT_TRUE(player->GetChannel(0)->animation.IsNull());
+}
+
 TEST_F(RtcServicesTest, StartKeyFrameStartsTheWorldsNodeAnimationOfTheDefinedObject)
 {
     AddObject("DOOR", {});

@@ -125,6 +125,42 @@ TEST_F(GameCameraTest, AfterAResetAtRestTheEyeSitsTheFollowDistanceBehindTurnedB
     }
 }
 
+TEST_F(GameCameraTest, ABehindCameraVolumeSwingsTheEyeBehindEvenAtRest)
+{
+    const Vec3f anchor(0.0f, 10.0f, 0.0f);
+    for (const uint8_t behind : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(behind));
+        GameCameraContext c = Chase();
+        camera->ComputeFollowOffset(c, anchor, kCamDt, true);
+        camera->chase.followOffset = Vec3f(FollowLength(c), 0.0f, 0.0f);   // beside the player
+        c.behindVolume = behind;
+        for (int frame = 0; frame < 120; ++frame)
+            camera->ComputeFollowOffset(c, anchor, kCamDt, false);
+        if (behind != 0) {
+            EXPECT_LT(camera->chase.followOffset.z, -0.9f * FollowLength(c)) << "swung behind";
+        } else {
+            EXPECT_GT(camera->chase.followOffset.x, 0.9f * FollowLength(c)) << "at rest nothing swings";
+        }
+    }
+}
+
+TEST_F(GameCameraTest, APlatformCameraVolumeKeepsThePlayersMotionFromDraggingTheEye)
+{
+    const Vec3f anchor(0.0f, 10.0f, 0.0f);
+    const auto offsetAfterOneFrame = [&](const Vec3f& velocity, uint8_t platform) {
+        GameCameraContext c = Chase();
+        camera->ComputeFollowOffset(c, anchor, kCamDt, true);
+        c.velocity = velocity;
+        c.platformVolume = platform;
+        camera->ComputeFollowOffset(c, anchor, kCamDt, false);
+        return camera->chase.followOffset;
+    };
+    const Vec3f still = offsetAfterOneFrame(Vec3f(), 0);
+    const Vec3f sideways(8.0f, 0.0f, 0.0f);
+    EXPECT_GT((offsetAfterOneFrame(sideways, 0) - still).Length(), 1e-3f) << "the motion drags the eye";
+    ExpectNear(offsetAfterOneFrame(sideways, 1), still, 1e-5f);
+}
+
 TEST_F(GameCameraTest, HoldingTheStickOrbitsTheEyeAndTheAutomaticStagesWaitForSpeedAndOneSecondMore)
 {
     GameCameraContext c = Chase();

@@ -135,7 +135,8 @@ TEST_F(CreaturePlacementTest, AnImpactRecordsItsMaterialAndStartsTheNextImpactAc
 class CreatureContactVolumeTest : public CreaturePlacementTest {
 protected:
     /// A trigger volume of one cube of that side about the centre, lit by light (none: the default).
-    VolumeAgent_Z& Volume(const Vec3f& centre, float side, LightData_Z* light = nullptr)
+    VolumeAgent_Z& Volume(const Vec3f& centre, float side, LightData_Z* light = nullptr,
+                          const char* agentClass = "SubLevelVolumeAgent_Z")
     {
         Node_Z& node = PlacedNode(centre);
         auto* volume = Get<CollisionVol_Z>(classes->NewObjectAutoName("CollisionVol_Z"));
@@ -150,7 +151,7 @@ protected:
         node.lightData = light;
         node.Update();
         Handle_Z made;
-        module->NewAgentByClassName("SubLevelVolumeAgent_Z", nullptr, made);
+        module->NewAgentByClassName(agentClass, nullptr, made);
         auto* agent = Get<VolumeAgent_Z>(made);
         agent->SetNode(node.GetHandle());
         return *agent;
@@ -192,6 +193,37 @@ TEST_F(CreatureContactVolumeTest, TheFirstCallHandsTheVolumesEnvironmentOverAtOn
     move.RunCollisionQuery(query, kPlaceDt);
     EXPECT_EQ(move.environment.lightData, first.GetHandle()) << "later calls blend with the frame time";
     EXPECT_NEAR(move.environment.blendTime, kPlaceDt, 1e-6f);
+}
+
+TEST_F(CreatureContactVolumeTest, ALightVolumesByteMakesTheCreatureTakeTheSmallestVolumesLightAndGiveItBack)
+{
+    LightData_Z& own = Light();
+    LightData_Z& wide = Light();
+    LightData_Z& near = Light();
+    Volume({0.0f, 0.0f, 0.0f}, 20.0f, &wide, "LightVolumeAgent_G");
+    Volume({1.0f, 0.0f, 0.0f}, 4.0f, &near, "LightVolumeAgent_G");
+    RecordingCreatureMove& move = CreatureWithSphere({1.0f, 0.0f, 0.0f});
+    Node_Z& body = *move.GetNode();
+    body.lightData = &own;
+    move.Update(kPlaceDt);
+    EXPECT_EQ(body.lightData, &own) << "nothing looked up without the byte";
+
+    move.lightReevaluate = 1;
+    move.Update(kPlaceDt);
+    EXPECT_EQ(move.lightReevaluate, 0);
+    EXPECT_EQ(body.lightData, &near) << "the smaller volume's light";
+
+    body.SetPosition({8.0f, 0.0f, 0.0f});
+    body.Update();
+    move.lightReevaluate = 1;
+    move.ReevaluateLight();
+    EXPECT_EQ(body.lightData, &wide);
+
+    body.SetPosition({40.0f, 0.0f, 0.0f});
+    body.Update();
+    move.lightReevaluate = 1;
+    move.ReevaluateLight();
+    EXPECT_EQ(body.lightData, &own) << "out of every light volume: its own light again";
 }
 
 TEST_F(CreatureContactVolumeTest, NoVolumeUnderTheCreatureLeavesItWithout)

@@ -7,11 +7,13 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "game/player/CreaturesBoneManip.h"
 #include "game/player/FootstepSounds.h"
 #include "tests/support/RecordingAnimPlayers.h"
 
+#include <array>
 #include <bit>
 #include <memory>
 #include <set>
@@ -282,19 +284,109 @@ TEST_F(CreatureAgentTest, TrailMessagesMakeTheTrailLayerOnceAndItRecordsWhileBot
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->ownerAgent, creature.GetHandle());
     EXPECT_EQ(trail->trailOn, 0) << "one bone is not a trail";
-    trail->Update(0.1f);
-    EXPECT_TRUE(trail->points.empty());
+    trail->Update(0.0625f);
+    EXPECT_TRUE(trail->firstTrack.empty());
     Deliver(creature, 181, static_cast<float>(FiredEvent(2, creature.GetNode())));
     EXPECT_EQ(creature.trailLayer, trail->GetHandle()) << "the layer is made once";
     EXPECT_EQ(trail->trailOn, 1);
-    trail->Update(0.1f);
-    ASSERT_EQ(trail->points.size(), 2u);
-    EXPECT_FLOAT_EQ(trail->points[0].x, 2.0f) << "a bone without a player sits on the node";
+    trail->Update(0.0625f);
+    ASSERT_EQ(trail->firstTrack.size(), 1u);
+    ASSERT_EQ(trail->secondTrack.size(), 1u);
+    EXPECT_FLOAT_EQ(trail->firstTrack[0].x, 2.0f) << "a bone without a player sits on the node";
+    for (int i = 0; i < 10; ++i)
+        trail->Update(0.0625f);
+    EXPECT_FLOAT_EQ(trail->trailLength, InGameCreatures_G::kLongestTrail);
+    EXPECT_EQ(trail->firstTrack.size(), 7u) << "0.4 s of history at 0.2 s of trail";
+    EXPECT_EQ(trail->secondTrack.size(), trail->firstTrack.size());
+
     Deliver(creature, 180);
     EXPECT_EQ(trail->trailOn, 0);
     EXPECT_EQ(trail->firstBone, InGameCreatures_G::kNoBone);
-    trail->Update(0.1f);
-    EXPECT_EQ(trail->points.size(), 2u) << "nothing is recorded while off";
+    trail->Update(0.0625f);
+    EXPECT_EQ(trail->firstTrack.size(), 4u) << "no new sample; the shrinking trail drops the old ones";
+    for (int i = 0; i < 3; ++i)
+        trail->Update(0.0625f);
+    EXPECT_TRUE(trail->firstTrack.empty()) << "gone 0.2 s after the trail went off";
+}
+
+TEST_F(CreatureAgentTest, TheTrailIsEmptiedWhenItsOwnerIsGone)
+{
+    Creatures_G& creature = NewAgent({0.0f, 0.0f, 0.0f});
+    Deliver(creature, 179, static_cast<float>(FiredEvent(1, creature.GetNode())));
+    Deliver(creature, 181, static_cast<float>(FiredEvent(2, creature.GetNode())));
+    auto* trail = Get<InGameCreatures_G>(creature.trailLayer);
+    ASSERT_NE(trail, nullptr);
+    trail->Update(0.05f);
+    ASSERT_FALSE(trail->firstTrack.empty());
+    trail->ownerAgent = Handle_Z();
+    trail->Update(0.05f);
+    EXPECT_TRUE(trail->firstTrack.empty());
+    EXPECT_EQ(trail->firstBone, InGameCreatures_G::kNoBone);
+    EXPECT_EQ(trail->trailOn, 0);
+}
+
+/// A renderer that keeps the triangles drawn.
+class TriangleRenderer : public Renderer_Z {
+public:
+    void DrawTriangle(const ImmediateVertex& a, const ImmediateVertex& b, const ImmediateVertex& c) override
+    {
+        triangles.push_back({a, b, c});
+    }
+    std::vector<std::array<ImmediateVertex, 3>> triangles;
+};
+
+TEST(CreatureTrailRibbon, TheRibbonSmoothsItsSamplesAndSplitsLongSegments)
+{
+    InGameCreatures_G trail;
+    std::vector<Vec3f> first;
+    std::vector<Vec3f> second;
+    trail.firstTrack = {{0.0f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.2f, 0.0f, 0.0f}};
+    trail.secondTrack = {{0.0f, 1.0f, 0.0f}, {0.1f, 1.0f, 0.0f}, {0.2f, 1.0f, 0.0f}};
+    trail.BuildRibbonPoints(first, second);
+    EXPECT_TRUE(first.empty()) << "fewer than four samples draw nothing";
+
+    // Short segments: one smoothed point per inner sample.
+    trail.firstTrack.push_back({0.3f, 0.0f, 0.0f});
+    trail.secondTrack.push_back({0.3f, 1.0f, 0.0f});
+    trail.BuildRibbonPoints(first, second);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NEAR(first[0].x, 0.1f, 1e-6f);
+    EXPECT_NEAR(first[1].x, 0.2f, 1e-6f);
+    EXPECT_NEAR(second[1].y, 1.0f, 1e-6f);
+
+    // A segment of squared length 0.12 gets its middle point; one of 0.25 three points.
+    struct Case { float step; size_t points; };
+    for (const Case c : {Case{0.3464f, 3u}, Case{0.5f, 5u}}) {
+        SCOPED_TRACE(c.step);
+        for (size_t i = 0; i < 4; ++i) {
+            trail.firstTrack[i] = {c.step * static_cast<float>(i), 0.0f, 0.0f};
+            trail.secondTrack[i] = {c.step * static_cast<float>(i), 1.0f, 0.0f};
+        }
+        trail.BuildRibbonPoints(first, second);
+        ASSERT_EQ(first.size(), c.points);
+        EXPECT_NEAR(first[c.points / 2].x, 1.5f * c.step, 1e-4f) << "the spline's middle";
+        for (size_t i = 1; i < first.size(); ++i)
+            EXPECT_GT(first[i].x, first[i - 1].x) << "in order along the ribbon";
+    }
+}
+
+TEST(CreatureTrailRibbon, TheRibbonIsAQuadPerPairFadingTowardItsStart)
+{
+    TriangleRenderer renderer;
+    const std::vector<Vec3f> first = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
+    const std::vector<Vec3f> second = {{0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.0f}};
+    InGameCreatures_G::DrawRibbon(renderer, first, second);
+    ASSERT_EQ(renderer.triangles.size(), 4u);
+    const ImmediateVertex& start = renderer.triangles[0][0];
+    EXPECT_FLOAT_EQ(start.values[7], 0.02f) << "the start is closed almost transparent";
+    EXPECT_FLOAT_EQ(start.values[3], 0.8f);
+    EXPECT_FLOAT_EQ(start.values[9], 0.5f) << "v of the first track";
+    EXPECT_FLOAT_EQ(renderer.triangles[0][1].values[9], 0.95f) << "v of the second track";
+    EXPECT_FLOAT_EQ(renderer.triangles[0][2].values[7], 0.25f + 0.5f / 3.0f);
+    EXPECT_FLOAT_EQ(renderer.triangles[3][2].values[8], 2.0f * 0.8f / 3.0f) << "u along the ribbon";
+    EXPECT_FLOAT_EQ(renderer.triangles[3][2].values[0], 2.0f);
+    EXPECT_FLOAT_EQ(renderer.triangles[3][2].values[1], 1.0f);
 }
 
 TEST_F(CreatureAgentTest, UnhideAllShowsOnlyPlainCreaturesThatAreNotKeptHidden)
@@ -319,25 +411,29 @@ struct AnimPlayerSlot : AnimatedAgent_Z {
     static constexpr Handle_Z AnimatedAgent_Z::*kPlayer = &AnimPlayerSlot::player;
 };
 
+/// A skeleton of count bones, each the child of the one before.
+std::unique_ptr<Skel_Z> ChainSkeleton(int32_t count)
+{
+    SkelPayload payload;
+    for (int32_t i = 0; i < count; ++i) {
+        SkelPayload::Bone bone;
+        bone.parent = i - 1;
+        bone.firstChild = i + 1 < count ? i + 1 : -1;
+        payload.bones.push_back(bone);
+    }
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    SkelLoad_Z::Write(writer, payload);
+    ByteReader cursor(bytes.data(), bytes.size());
+    auto skeleton = std::make_unique<Skel_Z>();
+    EXPECT_TRUE(skeleton->Load(cursor));
+    return skeleton;
+}
+
 TEST_F(CreatureAgentTest, APlayerJoiningItsWorldKeepsItsHeadBoneSoThatAHeadTurnMovesIt)
 {
     classes->RegisterClass("Manipulator_Z", "TestCreaturePlayer", &Construct<RecordingAnimPlayer>);
-    const auto chain = [](int32_t count) {
-        SkelPayload payload;
-        for (int32_t i = 0; i < count; ++i) {
-            SkelPayload::Bone bone;
-            bone.parent = i - 1;
-            bone.firstChild = i + 1 < count ? i + 1 : -1;
-            payload.bones.push_back(bone);
-        }
-        std::vector<uint8_t> bytes;
-        ByteWriter writer(bytes);
-        SkelLoad_Z::Write(writer, payload);
-        ByteReader cursor(bytes.data(), bytes.size());
-        auto skeleton = std::make_unique<Skel_Z>();
-        EXPECT_TRUE(skeleton->Load(cursor));
-        return skeleton;
-    };
+    const auto chain = &ChainSkeleton;
     const std::unique_ptr<Skel_Z> full = chain(62);
     Creatures_G& player = AgentOf(AddLocalPlayer({}));
     auto* animation = Get<RecordingAnimPlayer>(classes->NewObjectAutoName("TestCreaturePlayer"));
@@ -368,5 +464,44 @@ TEST_F(CreatureAgentTest, APlayerJoiningItsWorldKeepsItsHeadBoneSoThatAHeadTurnM
     player.RemoveFromWorld();
 }
 
-} // namespace
+TEST_F(CreatureAgentTest, APlayersHeadTurnsTowardItsLookPointElseWithItsMotion)
+{
+    classes->RegisterClass("Manipulator_Z", "TestCreaturePlayer", &Construct<RecordingAnimPlayer>);
+    const std::unique_ptr<Skel_Z> full = ChainSkeleton(62);
+    PlayerMove_G& move = AddLocalPlayer({});
+    Creatures_G& player = AgentOf(move);
+    auto* animation = Get<RecordingAnimPlayer>(classes->NewObjectAutoName("TestCreaturePlayer"));
+    animation->skeleton = full.get();
+    animation->bones.resize(62);
+    player.*AnimPlayerSlot::kPlayer = animation->GetHandle();
+    player.AddToWorld(game->GetHandle());
+    auto* bones = Get<CreaturesBoneManip>(player.boneManip);
+    ASSERT_NE(bones, nullptr);
+    const Quat& head = animation->bones[static_cast<size_t>(CreaturesBoneManip::kHeadBone)].transform;
 
+    move.TurnHeadTowardAim();
+    EXPECT_NEAR(head.y, 0.0f, 1e-6f) << "at rest with nothing to look at, the head stays";
+
+    struct Case { const char* what; Vec3f look; bool looks; Vec3f velocity; float yaw; };
+    const Case cases[] = {
+        {"a look point ahead and aside", {1.0f, 0.0f, 1.0f}, true, {}, 0.785398f},
+        {"a look point beside it: the turn's limit", {-1.0f, 3.0f, 0.0f}, true, {}, -CreaturesMove_G::kHeadTurnLimit},
+        {"full speed half right", {}, false, {5.0f, 0.0f, 5.0f}, 0.785398f},
+        {"half speed: half the turn", {}, false, {1.767767f, 0.0f, 1.767767f}, 0.5f * 0.785398f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bones->Update(0.0f);
+        move.lookAtActive = 0;
+        if (c.looks)
+            move.SetLookTarget(c.look);
+        move.smoothedVelocity = c.velocity;
+        move.TurnHeadTowardAim();
+        EXPECT_NEAR(head.y, std::sin(0.5f * c.yaw), 1e-4f);
+    }
+    bones->Update(0.0f);
+    EXPECT_NEAR(head.y, 0.0f, 1e-6f) << "the next frame gives the head its rotation back";
+    player.RemoveFromWorld();
+}
+
+} // namespace
