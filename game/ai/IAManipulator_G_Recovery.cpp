@@ -216,8 +216,10 @@ void IAManipulator_G::Recover(AIDriver& driver, float dt)
     const float speed = car != nullptr ? car->velocity.Length() : 0.0f;
     if (driver.waitTimer > kWaitLimit && IsSpotTakenByRacer(driver, PlanarOf(driver.resetSpot)))
         driver.waitTimer = kWaitExtended;
-    // The autopilot drives the player's own vehicle: nobody is left to keep the reset from.
-    bool place = cutScene || &driver == &autopilot;
+    // The autopilot drives the player's own vehicle: nobody is left to keep the reset from. A
+    // checkpoint reset still waits its turn: placing takes back each frame what the wait counts,
+    // so a placed autopilot would wait at the spot for ever.
+    bool place = cutScene || (&driver == &autopilot && driver.checkpointResetWait == 0);
     if (!place && driver.checkpointResetWait == 0) {
         const bool seen = IsPointInPlayerView(driver.position, kCarViewRange)
                           || IsPointInPlayerView(driver.resetSpot, kSpotViewRange);

@@ -864,6 +864,34 @@ TEST_F(DrivingTest, AWreckInThePlayersViewWaitsFifteenSecondsLongerWhenARacerSta
     }
 }
 
+TEST_F(DrivingTest, TheAutopilotSentBackToACheckpointWaitsItsTurnThenIsPlacedAndDrivesOn)
+{
+    // As the drivers' frames run it: the crash check counts the wait, the recovery places. The
+    // autopilot, placed at once otherwise, must not be placed while the wait counts.
+    Create(1);
+    MVehicle_G& car = NewCar("player", {50.0f, 0.0f, 0.0f});
+    AIDriver& autopilot = manager->autopilot;
+    autopilot.vehicle = car.GetHandle();
+    autopilot.position = car.position;
+    autopilot.ClearRecovery();
+    autopilot.checkpointResetWait = 1;
+    autopilot.recoveryTimer = 0.0f;
+    autopilot.resetSpot = {20.0f, 0.0f, 0.0f};
+    const float dt = 1.0f / 32.0f;
+    const float wait = 1.0f + 0.25f * float(autopilot.driverIndex);
+    float placedAt = -1.0f;
+    for (int frame = 0; frame < int(wait + 2.0f) * 32 && placedAt < 0.0f; ++frame) {
+        manager->OnCrash(autopilot, dt, false);
+        if (autopilot.recovering != 0)
+            manager->Recover(autopilot, dt);
+        if (autopilot.position.x == 20.0f)
+            placedAt = float(frame) * dt;
+    }
+    EXPECT_NEAR(placedAt, wait, 2.0f * dt) << "placed once its turn has come";
+    EXPECT_EQ(autopilot.recovering, 0) << "and free to drive on";
+    EXPECT_EQ(autopilot.checkpointResetWait, 0);
+}
+
 TEST_F(DrivingTest, DriversSentBackToACheckpointTogetherWaitInTurn)
 {
     Create(3);

@@ -8,8 +8,15 @@
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "game/vehicles/VehicleSteering.h"
+#include "game/vehicles/WheelSurface.h"
+#include "engine/collision/ContactMaterial.h"
+#include "engine/kernel/ParameterStore.h"
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -648,4 +655,101 @@ TEST_F(VehicleMoveTest, SteeringTheBuggyTurnsItsFrontWheelsAndTheShownHeadings)
     EXPECT_LT(mover.record.leftFront.x, mover.record.rightFront.x) << "the inner wheel turns more";
     EXPECT_LT(owner.wheelHeading[0].x, -0.1f) << "the display follows";
     EXPECT_FLOAT_EQ(owner.wheelHeading[1].x, 0.0f);
+}
+
+namespace {
+
+/// The numbered lines of one of the sample data root's parameter scripts ("PutParameter I V", or
+/// for the vehicles' blocks "VehiclePP I V", which sets entry I - 1), up to the first line that
+/// starts another vehicle when `firstVehicleOnly` holds.
+std::map<int, float> ReadSampleScript(const char* name, const char* command, bool firstVehicleOnly)
+{
+    std::map<int, float> entries;
+    std::ifstream file(std::string(RIDGE_SAMPLE_DATA) + "/PARAM/" + name);
+    EXPECT_TRUE(file) << name;
+    bool named = false;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string word, index, value;
+        if (!(words >> word >> index >> value) || word != command)
+            continue;
+        if (index == "0") {
+            if (named && firstVehicleOnly)
+                break;
+            named = true;
+            continue;
+        }
+        char* end = nullptr;
+        const float number = std::strtof(value.c_str(), &end);
+        if (end != value.c_str())
+            entries[std::stoi(index)] = number;
+    }
+    return entries;
+}
+
+/// The sample parameter set as the game's table holds it after "ReadParameters 1".
+class SampleParameterSet : public ParameterStore {
+public:
+    SampleParameterSet() : entries(ReadSampleScript("PP001.TSC", "PutParameter", false)) {}
+    bool Put(int32_t, uint32_t) override { return false; }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        const auto found = entries.find(index);
+        return found == entries.end() ? 0.0f : found->second;
+    }
+    std::map<int, float> entries;
+};
+
+} // namespace
+
+// The same sideways push (10 a second, the buggy resting on its four wheels) on the sample
+// parameters: the grip that the ground kind gives the wheel decides how far the wheel slides
+// before it holds. Tarmac holds soonest, then earth, mud (wet earth), sand, soft snow and ice.
+TEST_F(VehicleMoveTest, OnTheSampleParametersTheSamePushSlidesFartherTheLessTheGroundGrips)
+{
+    for (const auto& [entry, value] : ReadSampleScript("VehiclesParam.tsc", "VehiclePP", true))
+        owner.params[entry - 1] = value;
+    ASSERT_GT(owner.params[107], 0.0f) << "the sample buggy grips on ground of both kinds";
+    const SampleParameterSet table;
+    struct Case {
+        const char* ground;
+        int kind;
+        float wetness;
+    };
+    const Case cases[] = {{"dry tarmac", 0, 0.0f}, {"wet tarmac", 0, 1.0f}, {"dry earth", 3, 0.0f},
+                          {"mud", 3, 1.0f},        {"dry sand", 9, 0.0f},   {"soft snow", 17, 0.0f},
+                          {"ice", 13, 0.0f}};
+    float shorter = 0.0f;
+    float onTarmac = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        float shares[kSurfaceKinds] = {};
+        shares[c.kind] = 1.0f;
+        for (int32_t w = 0; w < 4; ++w) {
+            for (int32_t k = 0; k < kSurfaceKinds; ++k)
+                owner.wheelSurfaceShares[w][k] = shares[k];
+            BlendWheelSurface(owner.wheelSurface[w], shares, &table, c.wetness);
+        }
+        MakeVehicle(false);
+        Step(1.0f / 60.0f);
+        const FrictionBlock& across = mover.probes[1].material.frictionB;
+        ASSERT_GT(across.c[0], 0.0f) << "every ground grips";
+        // The contact forces are per unit of the body's mass: each of the four wheels carries a
+        // quarter of gravity and its friction slows the whole body four times over.
+        const float load = 0.25f * 9.81f;
+        float speed = 10.0f;
+        float slide = 0.0f;
+        for (int step = 0; step < 6000 && speed > 0.01f; ++step) {
+            const float force = RunFrictionLaw(across, speed, load, true).force;
+            speed = std::max(speed - 4.0f * force / 60.0f, 0.0f);
+            slide += speed / 60.0f;
+        }
+        EXPECT_LE(speed, 0.01f) << "the wheel holds in the end";
+        EXPECT_GT(slide, shorter) << "slides farther than the ground before it";
+        shorter = slide;
+        if (c.kind == 0 && c.wetness == 0.0f)
+            onTarmac = slide;
+    }
+    EXPECT_GT(shorter, 3.0f * onTarmac) << "ice lets the wheel slide several times as far as tarmac";
 }
