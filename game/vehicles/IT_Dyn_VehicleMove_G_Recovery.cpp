@@ -119,6 +119,9 @@ bool IT_Dyn_VehicleMove_G::CheckState(float dt)
     if (record.hasLocalPlayer != 0 && services != nullptr && services->TakeRaceRespawnPoint(at, q)) {
         if (trail != nullptr)
             ClearPooledList16(*trail);
+        // The race starts the vehicle afresh: what it did before (settling while the level loaded,
+        // at frame times of the machine's speed) would otherwise ride into the race.
+        ResetVehicle();
         record.engineCut = 1;
         PlaceVehicle(at, AlignToTerrain(q, at), false);
         return true;

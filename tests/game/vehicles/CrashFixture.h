@@ -50,6 +50,15 @@ public:
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
     void CatchHubVehicle(const PhysicObj_Z& touched) override { caught.push_back(&touched); }
+    bool TakeRaceRespawnPoint(Vec3f& at, Quat& rotation) override
+    {
+        if (!raceStartWaiting)
+            return false;
+        raceStartWaiting = false;
+        at = raceStart;
+        rotation = Quat();
+        return true;
+    }
     void CollectLiveryOnContact(Handle_Z instance) override { liveries.push_back(instance); }
 
     ControlRecord pad;
@@ -70,6 +79,8 @@ public:
     float edgeFade = 0.0f;
     std::vector<const PhysicObj_Z*> caught;
     std::vector<Handle_Z> liveries;
+    bool raceStartWaiting = false;
+    Vec3f raceStart;
 };
 
 /// A four-wheeled mover on flat ground at groundHeight (normal up) whose wheels touch while

@@ -263,6 +263,35 @@ TEST_F(CrashTest, AMoveOfThePlayerIsTakenOnceAtTheNextStateCheckKeepingTheHeadin
     EXPECT_EQ(mover.record.engineCut, 0);
 }
 
+TEST_F(CrashTest, TheRacesStartPlacesThePlayersVehicleOnceAndAfresh)
+{
+    // What the vehicle went through before the race (a wreck, air, a gear, engine speed) stays
+    // behind at the start point.
+    MakeVehicle(true);
+    mover.record.wreckState = 1;
+    mover.record.airtime = 2.5f;
+    mover.record.gearClock = 0.7f;
+    mover.record.shownEngineSpeed = 5000.0f;
+    mover.state.velocity = Vec4f(5, 0, 0, 0);
+    services.raceStart = Vec3f(40.0f, 3.0f, -4.0f);
+    services.raceStartWaiting = true;
+    EXPECT_TRUE(mover.CheckState(0.01f));
+    EXPECT_FLOAT_EQ(mover.state.position.x, 40.0f);
+    EXPECT_EQ(mover.state.velocity.x, 0.0f);
+    const IT_Dyn_VehicleMove_G::Record fresh;
+    EXPECT_EQ(mover.record.wreckState, fresh.wreckState);
+    EXPECT_EQ(mover.record.airtime, fresh.airtime);
+    EXPECT_EQ(mover.record.gearClock, fresh.gearClock);
+    EXPECT_EQ(mover.record.shownEngineSpeed, fresh.shownEngineSpeed);
+    EXPECT_EQ(mover.record.hasLocalPlayer, 1) << "still the player's";
+    EXPECT_EQ(mover.record.wheelCount, 4u);
+    EXPECT_EQ(mover.record.engineCut, 1);
+    mover.record.airtime = 1.0f;
+    mover.CheckState(0.01f);
+    EXPECT_EQ(mover.placements, 1) << "taken once";
+    EXPECT_EQ(mover.record.airtime, 1.0f);
+}
+
 TEST_F(CrashTest, TheWorldEdgeFadesOverTheLast500AndRespawnsAtTheBorder)
 {
     struct Case {
