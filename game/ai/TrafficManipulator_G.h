@@ -208,7 +208,8 @@ private:
 /// The catch check of a body that the player's vehicle touched, when the body carries the
 /// catchable hub vehicle flag: see HubTraffic::CheckCatch. False without a host.
 bool CheckHubVehicleCatch(const PhysicObj_Z& touched, TrafficManipulator_G& manager);
-/// The traffic's reaction to a vehicle touching one of its cars, told with that car's agent: the
-/// catch check (HubTraffic::CheckCatch) at the agent's position. False for an agent that is no
-/// vehicle, or without a host.
+/// The traffic's reaction to a vehicle touching one of its cars, told with that car's agent (the
+/// vehicle agent, or its body's agent as the contact hook names it): the catch check
+/// (HubTraffic::CheckCatch) at the car's position. False for an agent that is neither, or without
+/// a host.
 bool CatchTouchedHubVehicle(const ABC_Agent& agent, TrafficManipulator_G& manager);

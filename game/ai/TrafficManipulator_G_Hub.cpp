@@ -1,5 +1,6 @@
 #include "game/ai/AiClasses.h"
 
+#include "engine/agents/MovingAgent_Z.h"
 #include "engine/physics/PhysicObj_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/world/GenWorld_Z.h"
@@ -63,8 +64,14 @@ bool CheckHubVehicleCatch(const PhysicObj_Z& touched, TrafficManipulator_G& mana
 
 bool CatchTouchedHubVehicle(const ABC_Agent& agent, TrafficManipulator_G& manager)
 {
-    const auto* vehicle = dynamic_cast<const MVehicle_G*>(&agent);
-    if (vehicle == nullptr || manager.hubHost == nullptr || manager.hubSlots == nullptr)
+    if (manager.hubHost == nullptr || manager.hubSlots == nullptr)
         return false;
-    return manager.hubTraffic.CheckCatch(vehicle->position, *manager.hubHost, *manager.hubSlots);
+    if (const auto* vehicle = dynamic_cast<const MVehicle_G*>(&agent))
+        return manager.hubTraffic.CheckCatch(vehicle->position, *manager.hubHost, *manager.hubSlots);
+    // The contact hook names the car by its body's agent, which carries the traffic bit.
+    const auto* moving = dynamic_cast<const MovingAgent_Z*>(&agent);
+    const auto* body = moving != nullptr ? dynamic_cast<const PhysicObj_Z*>(moving->GetMove().Get()) : nullptr;
+    if (body == nullptr)
+        return false;
+    return manager.hubTraffic.CheckCatch(body->state.position.Xyz(), *manager.hubHost, *manager.hubSlots);
 }

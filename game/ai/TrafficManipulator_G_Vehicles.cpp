@@ -67,8 +67,11 @@ void TrafficManipulator_G::UpdateNearVehicles(const RaceWorld& world, float dt)
         TrafficVehicleRecord& record = records[slot];
         auto* vehicle = dynamic_cast<MVehicle_G*>(record.vehicle.Get());
         if (vehicle != nullptr)
-            if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove())
+            if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove()) {
                 mover->contactFlags |= kTrafficContact | (candidate.hub.catchable ? kCatchableContact : 0u);
+                // The contact hook of either body tells the traffic when the player touches this car.
+                vehicle->MarkBody(MVehicle_G::kTrafficBodyMarker, true);
+            }
         TrafficCircuit* circuit = candidate.cell != nullptr ? &candidate.cell->circuit : candidate.hub.circuit;
         if (circuit != nullptr)
             PlaceVehicle(*circuit, record, world, dt);
@@ -156,6 +159,7 @@ void TrafficManipulator_G::RemoveVehicle(int32_t slot)
     if (auto* vehicle = dynamic_cast<MVehicle_G*>(record.vehicle.Get())) {
         if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove())
             mover->contactFlags &= ~(kTrafficContact | kCatchableContact);
+        vehicle->MarkBody(MVehicle_G::kTrafficBodyMarker, false);
         if (ItemMgr_G* items = Items())
             items->RemoveNodeInstance(record.vehicle);
     }

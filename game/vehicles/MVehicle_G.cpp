@@ -381,7 +381,7 @@ void MVehicle_G::DetachPhysics()
     ResetPilot();
     if (physicsNode.Get() != nullptr) {
         // The node goes back to the game's pool: another vehicle may get it.
-        MarkBody(kLocalPlayerBodyMarker | kAiCarBodyMarker, false);
+        MarkBody(kTrafficBodyMarker | kLocalPlayerBodyMarker | kAiCarBodyMarker, false);
         if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
             mover->Unbind();
         if (ItemMgr_G* items = ItemManager())

@@ -66,8 +66,9 @@ public:
     /// The agent flag that every vehicle agent carries.
     static constexpr uint32_t kVehicleAgentFlag = 0x400000;
     /// Marker bits of the physics body's node, which the items test when a body touches them, and
-    /// the same bits of its physics agent's kind word, which the body's contact hook tests: the
-    /// local player's vehicle and an AI car.
+    /// the same bits of its physics agent's kind word, which the body's contact hook tests: a car
+    /// of the traffic, the local player's vehicle and an AI car.
+    static constexpr uint32_t kTrafficBodyMarker = 0x2;
     static constexpr uint32_t kLocalPlayerBodyMarker = 0x4;
     static constexpr uint32_t kAiCarBodyMarker = 0x8;
 

@@ -2,6 +2,7 @@
 // candidates and their vehicle agents.
 
 #include "game/ai/TrafficManipulator_G.h"
+#include "engine/agents/MovingAgent_Z.h"
 #include "engine/physics/PhysicObj_Z.h"
 #include "game/ai/HubElement.h"
 #include <algorithm>
@@ -411,10 +412,23 @@ TEST_F(TrafficTest, AHubVehicleNearThePlayerTakesARealizedSlotAndIsCaughtOnceByT
     touched.state.position = Vec4f(at, 1.0f);
     EXPECT_TRUE(CheckHubVehicleCatch(touched, *traffic));
     EXPECT_TRUE(CheckHubVehicleCatch(touched, *traffic));
-    // Told of the touched car's agent instead, the traffic checks the same catch.
+    // Told of the touched car's agent instead, or of its body's agent as the contact hook tells
+    // it, the traffic checks the same catch where the car stands.
     const auto* car = dynamic_cast<const MVehicle_G*>(record.vehicle.Get());
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(CatchTouchedHubVehicle(*car, *traffic));
+    classes->RegisterClass("BaseObject_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
+    classes->RegisterClass("BaseObject_Z", "MovingAgent_Z", &Construct<MovingAgent_Z>);
+    auto* carBody = dynamic_cast<PhysicObj_Z*>(classes->NewObjectAutoName("PhysicObj_Z").Get());
+    auto* bodyAgent = dynamic_cast<MovingAgent_Z*>(classes->NewObjectAutoName("MovingAgent_Z").Get());
+    ASSERT_NE(carBody, nullptr);
+    ASSERT_NE(bodyAgent, nullptr);
+    EXPECT_FALSE(CatchTouchedHubVehicle(*bodyAgent, *traffic)) << "an agent without a body names no car";
+    bodyAgent->SetMove(carBody->GetHandle());
+    carBody->state.position = Vec4f(at + Vec3f(500.0f, 0.0f, 0.0f), 1.0f);
+    EXPECT_FALSE(CatchTouchedHubVehicle(*bodyAgent, *traffic)) << "no hub car stands there";
+    carBody->state.position = Vec4f(at, 1.0f);
+    EXPECT_TRUE(CatchTouchedHubVehicle(*bodyAgent, *traffic));
     EXPECT_EQ(host.grants, 1);
     EXPECT_EQ(host.element.caught, 1);
     Frame();

@@ -18,6 +18,7 @@ public:
     void TakePickup(ABC_Agent* agent, bool credit) override { pickups.push_back({agent, credit}); }
     bool IsBroken(ABC_Agent*) override { return broken; }
     void BreakDecorItem(ABC_Agent* agent) override { breaks.push_back(agent); }
+    void NotifyTraffic(ABC_Agent* agent) override { trafficTold.push_back(agent); }
 
     struct Pickup {
         ABC_Agent* agent;
@@ -25,6 +26,7 @@ public:
     };
     std::vector<Pickup> pickups;
     std::vector<ABC_Agent*> breaks;
+    std::vector<ABC_Agent*> trafficTold;
     bool broken = false;
 };
 
@@ -100,6 +102,42 @@ TEST_F(VehicleItemTest, AVehicleTakesAPickUpByTheKindWordsAndCreditsOnlyThePlaye
             EXPECT_EQ(services.pickups[0].agent, &touched);
             EXPECT_EQ(services.pickups[0].credit, c.credit);
         }
+    }
+}
+
+TEST_F(VehicleItemTest, ThePlayersVehicleTouchingATrafficCarTellsTheTrafficOfThatCarWhicheverBodyRunsTheHook)
+{
+    struct Case {
+        const char* what;
+        uint32_t vehicleKind;   // the markers of the body that runs the hook
+        uint32_t objectKind;    // the markers of the body it touches
+        bool told;
+        bool toldOfObject;      // the traffic hears of the touched body's agent, else of its own
+    };
+    const Case cases[] = {
+        {"the player's vehicle runs it", MVehicle_G::kLocalPlayerBodyMarker, MVehicle_G::kTrafficBodyMarker, true, true},
+        {"the traffic car runs it", MVehicle_G::kTrafficBodyMarker, MVehicle_G::kLocalPlayerBodyMarker, true, false},
+        {"an AI car touches it", MVehicle_G::kAiCarBodyMarker, MVehicle_G::kTrafficBodyMarker, false, false},
+        {"two traffic cars", MVehicle_G::kTrafficBodyMarker, MVehicle_G::kTrafficBodyMarker, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.trafficTold.clear();
+        auto& item = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+        item.kindFlags |= c.vehicleKind;
+        IT_Dyn_VehicleMove_G& body = SolidBody(item);
+        auto& touched = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+        touched.kindFlags |= c.objectKind;
+        PhysicObj_Z other;
+        other.SetOwnerAgent(touched.GetHandle());
+        PhysContact contact = Push(1.0f);
+        EXPECT_TRUE(body.OnCollide(&other, contact)) << "the car stays solid";
+        if (!c.told) {
+            EXPECT_TRUE(services.trafficTold.empty());
+            continue;
+        }
+        ABC_Agent* car = c.toldOfObject ? static_cast<ABC_Agent*>(&touched) : static_cast<ABC_Agent*>(&item);
+        EXPECT_EQ(services.trafficTold, std::vector<ABC_Agent*>{car});
     }
 }
 
