@@ -33,6 +33,7 @@ struct CollisionVolData {
     float values[kParameterCount] = {};
     std::vector<uint32_t> nodeAnimKeys;
     std::vector<uint32_t> materialAnimKeys;
+    /// The name key of the agent class that the volume's node gets; 0: the plain trigger volume.
     uint32_t idWord = 0;
     float startDelay = 0.0f;
 };

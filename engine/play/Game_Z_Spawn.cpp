@@ -7,6 +7,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGame_Z.h"
 #include "engine/play/PlayHandles.h"
+#include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -76,8 +77,8 @@ NameKey_Z Game_Z::ChooseAgentClass(const Node_Z& node)
         // multi-part forms come with the level-of-detail resources.
         return IsAgentClassKey(object->GetNameKey()) ? object->GetNameKey() : defaultAgentClass;
     case ObjectType::CollisionVol: {
-        // A collision volume carries no agent key of its own yet: it reads as none (0).
-        const NameKey_Z agentKey = 0;
+        const auto* volume = dynamic_cast<const CollisionVol_Z*>(object);
+        const NameKey_Z agentKey = volume != nullptr ? volume->AgentKey() : 0;
         if (agentKey == defaultAgentClass)
             return NameKeyOf("VolumeAgent_Z");
         return IsAgentClassKey(agentKey) ? agentKey : defaultAgentClass;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Sphere.h"
 #include "engine/collision/CollisionVolData.h"
 #include "engine/scene/Object_Z.h"
@@ -39,6 +40,8 @@ public:
     int32_t EnterKey() const { return data.enterKey != 0 ? static_cast<int32_t>(data.enterKey) : kDefaultEnterKey; }
     int32_t LeaveKey() const { return data.leaveKey != 0 ? static_cast<int32_t>(data.leaveKey) : kDefaultLeaveKey; }
     bool HasEnterKey() const { return data.enterKey != 0; }
+    /// The agent class that the volume's node gets (its id word); 0 for none named.
+    NameKey_Z AgentKey() const { return data.idWord; }
     Handle_Z GetReference(int32_t i) const { return references[i]; }
 
     /// What the trigger volumes read of the volume's parameters: of its twelve numbers the first

@@ -52,6 +52,8 @@ bool VolumeLine(const std::vector<std::string>& words, CollisionVolText& out, st
         data.materialAnimKeys.push_back(NameKeyOf(words[1].c_str()));
     else if (key == "id" && words.size() == 2)
         return ParsePayloadU32(words[1], data.idWord);
+    else if (key == "agent" && words.size() == 2)
+        data.idWord = NameKeyOf(words[1].c_str());
     else if (key == "delay" && words.size() == 2)
         return ParsePayloadFloat(words[1], data.startDelay);
     else

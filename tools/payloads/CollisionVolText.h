@@ -16,6 +16,7 @@
 ///     value INDEX NUMBER              parameter 0..11
 ///     nodeanim NAME | materialanim NAME
 ///     id WORD | delay SECONDS
+///     agent CLASS                     the agent class of the volume's node (its id word)
 struct CollisionVolText {
     std::string name;
     CollisionVolData data;

@@ -1,8 +1,10 @@
 #include "tests/engine/play/SpawnFixture.h"
 
+#include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -74,6 +76,39 @@ TEST_F(SpawnTreeTest, TheClassComesFromTheObjectTypeWithoutADefaultClass)
     EXPECT_TRUE(game->AttachAgent(0, shape.GetHandle()));
     EXPECT_NE(Get<Agent_Z>(shape.ownerHandle), nullptr);
     EXPECT_FALSE(game->AttachAgent(0, shape.GetHandle()));
+}
+
+TEST_F(SpawnTreeTest, ACollisionVolumeGetsTheAgentClassItNamesOrThePlainTriggerVolume)
+{
+    classes->RegisterClass("ResourceObject_Z", "CollisionVol_Z", &Construct<CollisionVol_Z>);
+    const auto volumeNode = [this](const char* name, const char* agentClass) -> Node_Z& {
+        Node_Z& node = MakeNode(name, root);
+        auto* volume = Get<CollisionVol_Z>(classes->NewObjectAutoName("CollisionVol_Z"));
+        volume->GetData().idWord = agentClass != nullptr ? NameKeyOf(agentClass) : 0u;
+        node.SetObject(volume);
+        return node;
+    };
+    struct Case {
+        const char* what;
+        const char* named;       // the class the volume names, or none
+        NameKey_Z defaultClass;
+        NameKey_Z chosen;
+    };
+    const NameKey_Z counting = NameKeyOf("CountingAgent");
+    const Case cases[] = {
+        {"a named agent class", "CountingAgent", 0, counting},
+        {"a named class that is no agent class", "Node_Z", 0, 0},
+        {"none named, no default class", nullptr, 0, NameKeyOf("VolumeAgent_Z")},
+        {"the default class named", "CountingAgent", counting, NameKeyOf("VolumeAgent_Z")},
+        {"none named beside a default class", nullptr, counting, counting},
+    };
+    int32_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game_Z::SetDefaultAgentClass(c.defaultClass);
+        const std::string name = "VOLUME" + std::to_string(++made);
+        EXPECT_EQ(Game_Z::ChooseAgentClass(volumeNode(name.c_str(), c.named)), c.chosen);
+    }
 }
 
 TEST_F(SpawnTreeTest, TheWorldsOwnNodesThatNameTheirAgentClassGetItAwakeWhenAGameIsMadeOnTheWorld)

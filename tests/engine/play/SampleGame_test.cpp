@@ -26,6 +26,7 @@
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
@@ -223,6 +224,24 @@ TEST_F(SampleGameTest, TheWorldReferenceHangsItsPieceIntoTheWorldAndSpawnsItsAge
         EXPECT_EQ(agent->GetNode(), node->GetHandle());
     }
     EXPECT_NEAR(Find<Node_Z>("PIECE_ROCK")->GetWorldMatrix().Translation().x, 105.0f, 1e-4f);
+    // Its volumes name their agent classes (the game's, which this engine-only game lacks): the
+    // hub's, and a wake-up volume that links the first two props.
+    struct Volume {
+        const char* node;
+        const char* agentClass;
+    };
+    for (const Volume& v : {Volume{"PIECE_HUB", "HubVolumeAgent_G"}, Volume{"PIECE_WAKE", "WakeUpDynVolAgent_G"}}) {
+        SCOPED_TRACE(v.node);
+        const Node_Z* node = Find<Node_Z>(v.node);
+        ASSERT_NE(node, nullptr);
+        const auto* volume = dynamic_cast<const CollisionVol_Z*>(node->object);
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->AgentKey(), NameKeyOf(v.agentClass));
+        EXPECT_EQ(node->parent, piece);
+    }
+    const auto* wake = dynamic_cast<const CollisionVol_Z*>(Find<Node_Z>("PIECE_WAKE")->object);
+    EXPECT_EQ(wake->GetLinkedNode(0).Get(), Find<Node_Z>("PIECE_PROP"));
+    EXPECT_EQ(wake->GetLinkedNode(1).Get(), Find<Node_Z>("PIECE_DROP"));
 
     // The reference's commands ran, and the console and the null device show the game.
     EXPECT_EQ(TrafficSwitch, 0);

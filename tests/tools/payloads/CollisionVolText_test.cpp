@@ -48,6 +48,15 @@ TEST(CollisionVolPayload, AWrittenVolumeWithoutAnimationsIs124PlusBoxBytesAndRea
     }
 }
 
+TEST(CollisionVolPayload, TheAgentLineStoresTheClassNameKeyInTheIdWord)
+{
+    EXPECT_EQ(FromText("agent WakeUpDynVolAgent_G\n").idWord, NameKeyOf("WakeUpDynVolAgent_G"));
+    CollisionVolText volume;
+    std::string error;
+    EXPECT_FALSE(CollisionVolText::Parse("agent\n", volume, error)) << "a class is needed";
+    EXPECT_FALSE(CollisionVolText::Parse("agent A B\n", volume, error));
+}
+
 TEST(CollisionVolPayload, CountsThatRunPastTheBytesLeftAreRefusedAndLeaveTheVolumeAsItWas)
 {
     const CollisionVolData data = FromText("box 0 0 0 1 1 1\nnodeanim OPEN\nmaterialanim GLOW\n");
