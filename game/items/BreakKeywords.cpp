@@ -106,6 +106,24 @@ void ReadBreakKeywords(std::string_view text, BreakParams& params)
     ForEachLine(text, [&](const ParamLine& line) { ReadKeywordLine(line, params); });
 }
 
+bool ReadBreakCollisionSphere(std::string_view text, Sphere& out)
+{
+    bool named = false;
+    bool read = false;
+    ForEachLine(text, [&](const ParamLine& line) {
+        if (named || !Is(line.words[0], kBreakCollisionSphereName))
+            return;
+        named = true;
+        Sphere sphere;
+        read = ReadNumber(line.words[1], sphere.centre.x) && ReadNumber(line.words[2], sphere.centre.y) &&
+               ReadNumber(line.words[3], sphere.centre.z) && ReadNumber(line.words[4], sphere.radius) &&
+               sphere.radius >= 0.0f;
+        if (read)
+            out = sphere;
+    });
+    return read;
+}
+
 std::vector<BreakAction> ReadBreakActions(std::string_view objectText, std::string_view nodeText)
 {
     std::vector<BreakAction> actions;

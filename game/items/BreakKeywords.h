@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/maths/Sphere.h"
 
 #include <cstdint>
 #include <string_view>
@@ -38,6 +39,15 @@ constexpr uint32_t kOneShot = 0x1000;
 
 /// Reads every line of the text into the block (later lines win), keywords in any letter case.
 void ReadBreakKeywords(std::string_view text, BreakParams& params);
+
+/// The name of a breakable's collision sphere, in an object's sphere list or as the keyword of a
+/// user-define line.
+constexpr const char* kBreakCollisionSphereName = "COLLISION";
+
+/// The collision sphere that a user-define text names: its first "COLLISION" line, read as
+/// "COLLISION x y z radius" (the centre in the node's space). False, out untouched, when the text
+/// has no such line or that line lacks one of the four numbers or gives a negative radius.
+bool ReadBreakCollisionSphere(std::string_view text, Sphere& out);
 
 /// One action line of a breakable or a collectible.
 struct BreakAction {

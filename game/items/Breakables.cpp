@@ -206,10 +206,12 @@ void IT_Break::AddToWorld(Handle_Z worldHandle)
     if (needsActivation != 0)
         SetActive(false);
     if (own != nullptr && own->object != nullptr) {
-        // The sphere that the object's resource names for collisions, else its bounding sphere.
+        // The sphere that the object's resource names for collisions (a line of its user-define
+        // text or an entry of its sphere list), else its bounding sphere.
         Sphere named;
         const auto* shaped = dynamic_cast<const NodeObject_Z*>(own->object);
-        if (shaped != nullptr && shaped->FindNamedSphere(NameKeyOf(kCollisionSphereName), named)) {
+        if (ReadBreakCollisionSphere(TextOf(ObjectParamText(*own)), named) ||
+            (shaped != nullptr && shaped->FindNamedSphere(NameKeyOf(kBreakCollisionSphereName), named))) {
             sphereCentre = named.centre;
             sphereRadius = named.radius;
         } else {
@@ -228,7 +230,8 @@ Sphere IT_Break::WorldCollisionSphere() const
                   sphereRadius * radiusFactor * own->worldScale};
 }
 
-IT_Break::AttackOutcome IT_Break::HitByAttack(uint32_t attackType, const Sphere& attack, const Vec3f* from)
+IT_Break::AttackOutcome IT_Break::HitByAttack(uint32_t attackType, const Sphere& attack, const Vec3f* from,
+                                              const std::function<void()>& followBlow)
 {
     Node_Z* own = BreakNodeOf(GetNode());
     if ((attackType & hitTypes) == 0 || own == nullptr || (own->flags & Node_Z::kHidden) != 0 || active == 0)
@@ -239,9 +242,11 @@ IT_Break::AttackOutcome IT_Break::HitByAttack(uint32_t attackType, const Sphere&
         return AttackOutcome::Missed;
     if ((hitTypes & BreakHit::kTestCol) != 0 && from != nullptr && !AttackRayReaches(*own, *from, target.centre))
         return AttackOutcome::Missed;
+    const bool blow = (attackType & (BreakHit::kBaton | BreakHit::kPunch)) != 0;
+    if (blow && followBlow)
+        followBlow();
     BreakAll(false);
-    return (attackType & (BreakHit::kBaton | BreakHit::kPunch)) != 0 ? AttackOutcome::BrokenByBlow
-                                                                      : AttackOutcome::Broken;
+    return blow ? AttackOutcome::BrokenByBlow : AttackOutcome::Broken;
 }
 
 void IT_Break::RemoveFromWorld()

@@ -16,6 +16,7 @@
 #include "game/items/IT_BIRD_G.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The world items' agents in their least form: their class tables and the defaults their
@@ -568,14 +569,14 @@ public:
     /// breakable when a bit is shared, its node is shown and the sphere touches the collision
     /// sphere: an active breakable then breaks (not quiet). A "TESTCOL" breakable breaks only
     /// when a ray from the attacker (from, null without one) to its collision sphere's centre
-    /// meets nothing else first. BrokenByBlow: a "BATON" or "PUNCH" attack broke it, so the
-    /// attacker may follow the blow up.
-    AttackOutcome HitByAttack(uint32_t attackType, const Sphere& attack, const Vec3f* from);
+    /// meets nothing else first. BrokenByBlow: a "BATON" or "PUNCH" attack broke it; the
+    /// attacker's follow-up (followBlow, when given) runs before the breakable breaks, so what its
+    /// actions start comes after it.
+    AttackOutcome HitByAttack(uint32_t attackType, const Sphere& attack, const Vec3f* from,
+                              const std::function<void()>& followBlow = {});
     /// The collision sphere in the world: its centre carried by the node's world matrix, its
     /// radius times the radius factor and the node's scale.
     Sphere WorldCollisionSphere() const;
-    /// The name of the sphere that an object's resource gives the breakable for collisions.
-    static constexpr const char* kCollisionSphereName = "COLLISION";
 
     static const DynArray_Z<IT_Break*, 8>& Registered() { return registered; }
     static IT_Break* FindBreakable(const Node_Z* node);

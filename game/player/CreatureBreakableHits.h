@@ -16,5 +16,6 @@ uint32_t Bounce();
 
 /// A creature's attack reaches the breakables: every registered breakable that the attack's type
 /// and sphere (world space) reach breaks, a "TESTCOL" one only when nothing stands between it and
-/// the attacker. Answers how many broke. Main thread.
-int32_t HitBreakablesByAttack(const CreaturesMove_G& attacker, uint32_t attackType, const Sphere& attack);
+/// the attacker. A punch that breaks one first hands the attacker its follow-up action
+/// (CreaturesMove_G::PickPendingAction). Answers how many broke. Main thread.
+int32_t HitBreakablesByAttack(CreaturesMove_G& attacker, uint32_t attackType, const Sphere& attack);

@@ -290,6 +290,14 @@ void CreaturesMove_G::ResetCreatureState()
     SetCommandState(0);
 }
 
+bool CreaturesMove_G::PickPendingAction()
+{
+    if (pendingCreatureState < 0 || StateMachine() == nullptr)
+        return false;
+    SetCommandState(pendingCreatureState);
+    return true;
+}
+
 bool CreaturesMove_G::RunCommand(float dt, ControlRecord& record)
 {
     if (currentCommand < 0 || static_cast<uint32_t>(currentCommand) >= commands.GetCount())

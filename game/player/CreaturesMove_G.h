@@ -130,6 +130,10 @@ public:
     void SetCommandState(int32_t state);
     /// Drops the creature state, then requests state 0 (INIT).
     void ResetCreatureState();
+    /// The follow-up of a blow that broke a breakable: the creature state pending on the mover
+    /// becomes the machine's request. False, nothing changed, when none is pending or the mover
+    /// has no creature machine.
+    bool PickPendingAction();
     /// Steps the current command's state with the record; false (nothing written) when no command
     /// is queued. The machine is given the command's state when it has none.
     bool RunCommand(float dt, ControlRecord& record);

@@ -171,6 +171,34 @@ TEST(BreakKeywords, KeywordLinesFillTheBlockAndTheActionLinesKeepTheirOrder)
     EXPECT_EQ(actions[6].name, NameKeyOf("intro"));
 }
 
+TEST(BreakKeywords, AUserDefineTextNamesTheCollisionSphereByItsFirstCollisionLine)
+{
+    struct Case {
+        const char* text;
+        bool named;
+        Sphere sphere;
+    };
+    const Case cases[] = {
+        {"PUNCH\ncollision 0.5 2 -1 1.25\n", true, {{0.5f, 2.0f, -1.0f}, 1.25f}},
+        {"COLLISION 1 2 3 0\nCOLLISION 4 5 6 7\n", true, {{1.0f, 2.0f, 3.0f}, 0.0f}},
+        {"COLLISION 1 2 3\nCOLLISION 4 5 6 7\n", false, {}},
+        {"COLLISION 1 2 3 -1\n", false, {}},
+        {"COLLISION 1 y 3 1\n", false, {}},
+        {"COLLISIONS 1 2 3 1\nSTOMP\n", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Sphere sphere{{9.0f, 9.0f, 9.0f}, 9.0f};
+        EXPECT_EQ(ReadBreakCollisionSphere(c.text, sphere), c.named);
+        const Sphere expected = c.named ? c.sphere : Sphere{{9.0f, 9.0f, 9.0f}, 9.0f};
+        EXPECT_FLOAT_EQ(sphere.centre.x, expected.centre.x);
+        EXPECT_FLOAT_EQ(sphere.centre.y, expected.centre.y);
+        EXPECT_FLOAT_EQ(sphere.centre.z, expected.centre.z);
+        EXPECT_FLOAT_EQ(sphere.radius, expected.radius);
+    }
+}
+
 TEST(BreakKeywords, ABodyDealsTwoHitsAboveSpeedFourOneAboveSpeedTwoElseNone)
 {
     struct Case {
@@ -491,7 +519,7 @@ class SphereNamingObject : public NodeObject_Z {
 public:
     bool FindNamedSphere(uint32_t key, Sphere& out) const override
     {
-        if (key != NameKeyOf(IT_Break::kCollisionSphereName))
+        if (key != NameKeyOf(kBreakCollisionSphereName))
             return false;
         out = Sphere{Vec3f(0.0f, 2.0f, 0.0f), 0.5f};
         return true;
@@ -512,15 +540,22 @@ TEST_F(BreakWorld, ACreaturesAttackBreaksABreakableItsTypeAndSphereReach)
     crate.SetActive(false);
     EXPECT_EQ(crate.HitByAttack(BreakHit::kPunch, near, nullptr), Outcome::Missed) << "inactive";
     crate.SetActive(true);
-    EXPECT_EQ(crate.HitByAttack(BreakHit::kPunch, near, nullptr), Outcome::BrokenByBlow);
+    int32_t brokenAtFollowUp = -1;
+    const auto followUp = [&] { brokenAtFollowUp = crate.broken; };
+    EXPECT_EQ(crate.HitByAttack(BreakHit::kPunch, near, nullptr, followUp), Outcome::BrokenByBlow);
+    EXPECT_EQ(brokenAtFollowUp, 0) << "the attacker follows its blow up before the crate breaks";
     EXPECT_EQ(crate.broken, 1);
     EXPECT_EQ(services.broken, 1) << "the missions are told";
 
     auto& post = Place<IT_Break>("IT_Break", Vec3f(60.0f, 0.0f, 0.0f), "CHARGE\nTESTCOL\n");
     post.sphereRadius = 1.0f;
     const Vec3f attacker(58.0f, 0.0f, 0.0f);
-    EXPECT_EQ(post.HitByAttack(BreakHit::kCharge, Sphere{Vec3f(59.0f, 0.0f, 0.0f), 0.5f}, &attacker), Outcome::Broken)
+    bool chargeFollowedUp = false;
+    EXPECT_EQ(post.HitByAttack(BreakHit::kCharge, Sphere{Vec3f(59.0f, 0.0f, 0.0f), 0.5f}, &attacker,
+                               [&] { chargeFollowedUp = true; }),
+              Outcome::Broken)
         << "nothing between the attacker and the post";
+    EXPECT_FALSE(chargeFollowedUp) << "only a blow is followed up";
 
     // A sphere named by the object's resource stands for the bounding sphere.
     classes->RegisterClass("NodeObject_Z", "SphereNamingObject", &Construct<SphereNamingObject>);
@@ -534,4 +569,12 @@ TEST_F(BreakWorld, ACreaturesAttackBreaksABreakableItsTypeAndSphereReach)
     EXPECT_EQ(lamp.HitByAttack(BreakHit::kStomp, Sphere{Vec3f(70.0f, 0.0f, 0.0f), 0.5f}, nullptr), Outcome::Missed)
         << "the foot of the lamp is not its sphere";
     EXPECT_EQ(lamp.HitByAttack(BreakHit::kStomp, Sphere{Vec3f(70.0f, 1.2f, 0.0f), 0.5f}, nullptr), Outcome::Broken);
+
+    // So does a sphere that a line of the object's user-define text names.
+    auto& sign = Place<IT_Break>("IT_Break", Vec3f(80.0f, 0.0f, 0.0f), "BATON\nCOLLISION 0 3 0 0.25\n");
+    EXPECT_FLOAT_EQ(sign.WorldCollisionSphere().centre.y, 3.0f);
+    EXPECT_FLOAT_EQ(sign.WorldCollisionSphere().radius, 0.25f);
+    EXPECT_EQ(sign.HitByAttack(BreakHit::kBaton, Sphere{Vec3f(80.0f, 0.0f, 0.0f), 0.5f}, nullptr), Outcome::Missed)
+        << "the sign's post is not its sphere";
+    EXPECT_EQ(sign.HitByAttack(BreakHit::kBaton, Sphere{Vec3f(80.0f, 2.5f, 0.0f), 0.5f}, nullptr), Outcome::BrokenByBlow);
 }
