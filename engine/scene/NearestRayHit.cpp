@@ -4,11 +4,17 @@
 
 MoveHit NearestRayHit(NodeWorld& world, const Segment& ray, const uint32_t (&values)[4])
 {
+    return NearestRayHit(world, ray, values, nullptr, nullptr);
+}
+
+MoveHit NearestRayHit(NodeWorld& world, const Segment& ray, const uint32_t (&values)[4], SeadNodeFilter keep,
+                      const void* context)
+{
     MoveHit nearest;
     nearest.Reset(ray.length);
     SeadHitReport report;
     report.nearest = &nearest;
-    Sead_RayCast(world, ray, report, values);
+    Sead_RayCastKeeping(world, ray, report, values, keep, context);
     return nearest;
 }
 

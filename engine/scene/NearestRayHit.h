@@ -2,6 +2,7 @@
 
 #include "engine/maths/Segment.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/WorldQueries.h"
 
 #include <cstdint>
 
@@ -11,6 +12,10 @@ class NodeWorld;
 /// own (the movers' shared record is left alone): `valid` is 0 when nothing answered within the
 /// ray's length. Main thread.
 MoveHit NearestRayHit(NodeWorld& world, const Segment& ray, const uint32_t (&values)[4]);
+/// The same among the nodes that keep accepts (context passed through; every node when keep is
+/// null).
+MoveHit NearestRayHit(NodeWorld& world, const Segment& ray, const uint32_t (&values)[4], SeadNodeFilter keep,
+                      const void* context);
 
 /// A ray from `origin` straight down over `length`.
 Segment DownwardRay(const Vec3f& origin, float length);

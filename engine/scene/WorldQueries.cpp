@@ -69,11 +69,14 @@ ObjectTestArgs ArgsFor(const SeadResult& r, const void* shape, SeadHitReport& re
 
 bool FirstHitOnly(const uint32_t (&values)[4]) { return (values[0] & kSeadFirstHit) != 0; }
 
-uint8_t SegmentQuery(NodeWorld& world, const Segment& segment, SeadHitReport& report, const uint32_t (&values)[4])
+uint8_t SegmentQuery(NodeWorld& world, const Segment& segment, SeadHitReport& report, const uint32_t (&values)[4],
+                     SeadNodeFilter keep = nullptr, const void* context = nullptr)
 {
     ScopedQuery q(world);
     q.GatherSegment(segment);
     q.Visit([&](NodeObject_Z& object, const SeadResult& r) {
+        if (keep != nullptr && !keep(*r.node, context))
+            return true;
         object.Collide(ArgsFor(r, &segment, report, values));
         return !(FirstHitOnly(values) && report.hit != 0);
     });
@@ -115,6 +118,12 @@ uint8_t Sead_CallHits(NodeWorld& world, const Segment& segment, SeadHitReport& r
 uint8_t Sead_RayCast(NodeWorld& world, const Segment& segment, SeadHitReport& report, const uint32_t (&values)[4])
 {
     return SegmentQuery(world, segment, report, values);
+}
+
+uint8_t Sead_RayCastKeeping(NodeWorld& world, const Segment& segment, SeadHitReport& report,
+                            const uint32_t (&values)[4], SeadNodeFilter keep, const void* context)
+{
+    return SegmentQuery(world, segment, report, values, keep, context);
 }
 
 uint8_t Sead_QueryPoint(NodeWorld& world, const Sphere& sphere, SeadHitReport& report, const uint32_t (&values)[4])

@@ -34,6 +34,11 @@ int32_t SeadQueriesInProgress();
 /// Segment query along the grid cells of the segment: Collide on each candidate. Answers the hit byte.
 uint8_t Sead_CallHits(NodeWorld& world, const Segment& segment, SeadHitReport& report, const uint32_t (&values)[4]);
 uint8_t Sead_RayCast(NodeWorld& world, const Segment& segment, SeadHitReport& report, const uint32_t (&values)[4]);
+/// Whether a query asks a candidate node's object; the caller's context rides along.
+using SeadNodeFilter = bool (*)(const Node_Z& node, const void* context);
+/// Sead_RayCast asking only the candidates that keep accepts (all of them when keep is null).
+uint8_t Sead_RayCastKeeping(NodeWorld& world, const Segment& segment, SeadHitReport& report,
+                            const uint32_t (&values)[4], SeadNodeFilter keep, const void* context);
 /// The cell of the sphere's centre: CollideSphere (the sphere with the downward direction).
 uint8_t Sead_QueryPoint(NodeWorld& world, const Sphere& sphere, SeadHitReport& report, const uint32_t (&values)[4]);
 /// Centre ± radius: CollideBox into report.contacts, merged when kSeadMergeContacts is set.

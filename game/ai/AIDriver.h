@@ -267,11 +267,19 @@ struct AIDriver {
     int32_t RecoveryState() const;
 };
 
+/// The vehicle parameter entries the kinematic motion reads (ours: the catalogue's blocks hold
+/// them beside the top speeds and 0-100 times): the maximum climbing angle in degrees, and the
+/// surface parameter (above 0.5 the driver rides on the generated world's surface field).
+inline constexpr int32_t kClimbAngleParam = 620;
+inline constexpr int32_t kSurfaceParam = 621;
+/// The climbing angle of a vehicle whose block gives none within (0, 90] degrees (radians).
+inline constexpr float kDefaultClimbAngle = 0.61086524f;
+
 /// What the kinematic motion reads of the world around a driver: the nearest tornado (its
 /// distance and radius), whether the vehicle exists and its maximum climbing angle (radians).
 struct AIMotionWorld {
     bool hasVehicle = false;
-    float climbAngle = 0.6f;
+    float climbAngle = kDefaultClimbAngle;
     float tornadoDistance = 1e30f;
     float tornadoRadius = 0.0f;
     /// The vehicle's damage and weight sets, raised while a tornado lifts it; null without one.

@@ -322,6 +322,7 @@ void IAManipulator_G::Update(float dt)
     if (GetWorld().Get() == nullptr)
         return;
     worldBoxes.world = GetWorld();
+    groundRay.world = GetWorld();
     UpdateDrivers(dt);
 }
 

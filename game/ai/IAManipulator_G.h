@@ -2,6 +2,7 @@
 
 #include "engine/play/ObjectGame_Z.h"
 #include "game/ai/AIDriver.h"
+#include "game/ai/AIGroundRay.h"
 #include "game/ai/AIObstaclePool.h"
 #include "game/ai/AIStaticBoxes.h"
 #include "game/ai/AiRaceView.h"
@@ -97,7 +98,9 @@ public:
     // Pacing and kinematic motion (IAManipulator_G_Motion.cpp).
     void FollowPath(AIDriver& driver, float dt);
     void IntegrateOnTerrain(AIDriver& driver, float dt);
-    /// The ground height under point and its normal.
+    /// The ground height under point and its normal: the terrain (detailed near the player, else
+    /// coarse), raised by the surface field for a vehicle whose surface parameter exceeds 0.5,
+    /// unless the ray from 2 above the point meets a collision object at or above it.
     float GroundProbe(const AIDriver& driver, const Vec3f& point, Vec3f& normal) const;
     void OrientOnTerrain(AIDriver& driver, float dt);
     /// The pacing input of the driver's frame.
@@ -148,6 +151,8 @@ public:
     int32_t staticQueries = 0;
     /// The world's boxes when the context names no source.
     AIWorldBoxes worldBoxes;
+    /// The ground probe's ray against the world's collision objects.
+    AIGroundRay groundRay;
     /// The free interval of each local path point in the frame's planning.
     float corridorLow[AIDriver::kPathPoints] = {};
     float corridorHigh[AIDriver::kPathPoints] = {};
@@ -161,6 +166,11 @@ private:
     AIMotionWorld MotionWorld(AIDriver& driver) const;
     void AddBoxObstacles(AIDriver& driver, const AIStaticBox& box, int32_t type, float margin, bool cache);
     void AddRacerObstacles(AIDriver& driver, int32_t k, float lateral);
+    /// The obstacle type of a box of a collision volume for the caller's type; -1 when the box is
+    /// not in the way.
+    int32_t ObstacleType(const AIDriver& driver, const AIStaticBox& box, int32_t type) const;
+    /// The boxes of the vehicle's collision volumes as racer obstacles with that margin.
+    void AddVolumeObstacles(AIDriver& driver, const MVehicle_G& vehicle, float margin);
     std::vector<AIStaticBox> boxScratch;
     void UpdateParked(AIDriver& driver);
     void SimpleVelocity(SimpleAIDriver& record, float dt);

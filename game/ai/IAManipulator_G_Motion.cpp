@@ -17,9 +17,15 @@ namespace {
 // The cursors are switched only while they stand within 10 of each other.
 constexpr float kCursorSwitchSq = 100.0f;
 // Near the player the detailed terrain is asked, elsewhere the coarse fractal field.
-// A vehicle without its own 0-100 times; the climbing angle no vehicle value gives (35 degrees).
+// A vehicle without its own 0-100 times.
 constexpr float kDefaultZeroTo100 = 6.0f;
-constexpr float kDefaultClimbAngle = 0.61086524f;
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kSteepest = 90.0f;
+// The probe's ray starts this far above the point and reaches this far down; a vehicle whose
+// surface parameter exceeds kSurfaceRider rides on the surface field.
+constexpr float kProbeRise = 2.0f;
+constexpr float kProbeLength = 100.0f;
+constexpr float kSurfaceRider = 0.5f;
 constexpr int32_t kMotorbikeCategory = 1;
 constexpr float kAirborneHeight = 1.0f;
 constexpr float kNoBounce = 2.0f;
@@ -30,6 +36,14 @@ constexpr float kMostBounce = 2.0f;
 Quat Heading(const Vec3f& flat)
 {
     return Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, std::atan2(flat.x, flat.z));
+}
+
+/// The vehicle's maximum climbing angle (radians). An angle of 0 would divide the downhill
+/// gain by zero, so a block without one within (0, 90] degrees gets the default.
+float ClimbAngle(const MVehicle_G& car)
+{
+    const float degrees = car.params[kClimbAngleParam];
+    return degrees > 0.0f && degrees <= kSteepest ? degrees * kRadiansPerDegree : kDefaultClimbAngle;
 }
 
 } // namespace
@@ -72,7 +86,7 @@ AIMotionWorld IAManipulator_G::MotionWorld(AIDriver& driver) const
     AIMotionWorld world;
     MVehicle_G* car = driver.Vehicle();
     world.hasVehicle = car != nullptr;
-    world.climbAngle = kDefaultClimbAngle;
+    world.climbAngle = car != nullptr ? ClimbAngle(*car) : kDefaultClimbAngle;
     world.tornadoDistance = GetNearestTornadoDistance(driver.position, &world.tornadoRadius);
     world.damageSets = car != nullptr ? car->damage : nullptr;
     return world;
@@ -110,15 +124,30 @@ void IAManipulator_G::FollowPath(AIDriver& driver, float dt)
 
 float IAManipulator_G::GroundProbe(const AIDriver& driver, const Vec3f& point, Vec3f& normal) const
 {
-    (void)driver;
     normal = {0.0f, 1.0f, 0.0f};
     GenWorldTerrain_Z* world = context.World().world;
-    if (world == nullptr)
-        return 0.0f;
+    const MVehicle_G* car = driver.Vehicle();
     const bool near = player.present && (player.position - point).LengthSqXZ() < kAIDetailReachSq;
+    float h = 0.0f;
+    if (world != nullptr) {
+        h = near ? world->GetAltitude(point) : world->GetBaseFractal(point);
+        // The field is asked at the ground under the point: asked at the car's own height, a car
+        // floating on the surface would find nothing above it and sink back to the bed.
+        if (car != nullptr && car->params[kSurfaceParam] > kSurfaceRider)
+            h += world->WaterDepthAt({point.x, h, point.z});
+    }
+    float hitHeight = 0.0f;
+    Vec3f hitNormal;
+    if (groundRay.Cast(point + Vec3f(0.0f, kProbeRise, 0.0f), kProbeLength, car, world, hitHeight, hitNormal) &&
+        hitHeight >= h) {
+        normal = hitNormal;
+        return hitHeight;
+    }
+    if (world == nullptr)
+        return h;
     if (near) {
         world->GetGroundNormal(point, normal, 1.0f);
-        return world->GetAltitude(point);
+        return h;
     }
     // Far from the player the plane through three coarse heights stands for the ground.
     const Vec3f a{point.x - 0.707f, 0.0f, point.z - 0.707f};
@@ -132,7 +161,7 @@ float IAManipulator_G::GroundProbe(const AIDriver& driver, const Vec3f& point, V
         n = -n;
     if (n.LengthSq() > 1e-12f)
         normal = n / n.Length();
-    return world->GetBaseFractal(point);
+    return h;
 }
 
 void IAManipulator_G::IntegrateOnTerrain(AIDriver& driver, float dt)

@@ -1,6 +1,7 @@
 #include "game/ai/IAManipulator_G.h"
 
 #include "game/ai/AIPlanar.h"
+#include "game/ai/AIVehicleBoxes.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -26,25 +27,16 @@ constexpr int32_t kSolidClass = 2;
 constexpr int32_t kIgnoredClass = 4;
 constexpr uint32_t kSolidKinds = 7;
 constexpr int32_t kLastTrailType = 3;
+// Obstacle types: a box to drive over, one to drive around when there is room, a prop, a racer.
+constexpr int32_t kDriveOverType = 2;
+constexpr int32_t kDriveAroundType = 3;
+constexpr int32_t kPropType = 4;
+constexpr int32_t kRacerType = 4;
 
 /// The disc a vehicle keeps clear: half its width.
 float Clearance(const MVehicle_G& vehicle)
 {
     return 0.5f * vehicle.bodyWidth;
-}
-
-/// The vehicle's body as a box at its pose.
-AIStaticBox BodyBox(const MVehicle_G& vehicle)
-{
-    AIStaticBox out;
-    const Quat& q = vehicle.orientation;
-    out.box.rows[0].axis = Quat::RotateVector(q, {1.0f, 0.0f, 0.0f});
-    out.box.rows[1].axis = Quat::RotateVector(q, {0.0f, 1.0f, 0.0f});
-    out.box.rows[2].axis = Quat::RotateVector(q, {0.0f, 0.0f, 1.0f});
-    out.box.SetCentre(vehicle.position);
-    out.box.halfExtents = {0.5f * vehicle.bodyWidth, 1.0f, 0.5f * vehicle.bodyLength};
-    out.box.radius = out.box.halfExtents.Length();
-    return out;
 }
 
 } // namespace
@@ -106,6 +98,25 @@ void IAManipulator_G::AddBoxObstacles(AIDriver& driver, const AIStaticBox& box, 
     }
 }
 
+int32_t IAManipulator_G::ObstacleType(const AIDriver& driver, const AIStaticBox& box, int32_t type) const
+{
+    const int32_t kind = box.Class();
+    if (kind == kIgnoredClass)
+        return -1;
+    if (kind == kCrossableClass) {
+        const RaceWorld world = context.World();
+        const Vec3f c = box.box.Centre();
+        const int32_t road = world.roads != nullptr ? world.roads->GetNearestRoadIndex({c.x, c.z}) : -1;
+        const bool trail = road >= 0 && world.roads->Road(road).Type() <= kLastTrailType;
+        // Away from the trails each driver keeps its own fixed choice for a box.
+        const float noise = world.world != nullptr
+                                ? world.world->GetGroundRandom({c.x * float(driver.driverIndex + 1), 0.0f, c.z})
+                                : 0.0f;
+        return trail || noise >= 0.5f ? kDriveOverType : kDriveAroundType;
+    }
+    return (box.flags & kSolidKinds) != 0 || kind == kSolidClass ? type : -1;
+}
+
 void IAManipulator_G::CollectObstacles(AIDriver& driver, int32_t k, float lateral, bool rebuilt)
 {
     if (rebuilt) {
@@ -122,25 +133,10 @@ void IAManipulator_G::CollectObstacles(AIDriver& driver, int32_t k, float latera
         AIStaticBoxes* source = context.staticBoxes != nullptr ? context.staticBoxes : &worldBoxes;
         source->QueryBoxes(low, high, boxScratch);
         driver.obstacleCache.Clear();
-        const RaceWorld world = context.World();
         for (const AIStaticBox& box : boxScratch) {
-            const int32_t kind = box.Class();
-            if (kind == kIgnoredClass)
-                continue;
-            int32_t type = 4;
-            if (kind == kCrossableClass) {
-                const Vec3f c = box.box.Centre();
-                const int32_t road = world.roads != nullptr ? world.roads->GetNearestRoadIndex({c.x, c.z}) : -1;
-                const bool trail = road >= 0 && world.roads->Road(road).Type() <= kLastTrailType;
-                // Away from the trails each driver keeps its own fixed choice for a box.
-                const float noise = world.world != nullptr
-                                        ? world.world->GetGroundRandom({c.x * float(driver.driverIndex + 1), 0.0f, c.z})
-                                        : 0.0f;
-                type = trail || noise >= 0.5f ? 2 : 3;
-            } else if ((box.flags & kSolidKinds) == 0 && kind != kSolidClass) {
-                continue;
-            }
-            AddBoxObstacles(driver, box, type, kStaticMargin, true);
+            const int32_t type = ObstacleType(driver, box, kPropType);
+            if (type >= 0)
+                AddBoxObstacles(driver, box, type, kStaticMargin, true);
         }
     } else {
         for (uint32_t i = 0; i < driver.obstacleCache.GetCount(); ++i)
@@ -175,7 +171,7 @@ void IAManipulator_G::AddRacerObstacles(AIDriver& driver, int32_t k, float later
         const float contact = TimeToContact(rel, (otherVelocity - ownVelocity) * kPrediction, D + E);
         const float s = lateral;
         AIObstacle o;
-        o.type = 4;
+        o.type = kRacerType;
         bool add = false;
         if (S > 0.0f) {
             o.low = std::max(0.5f + s, s + S - (D + E) - 1.0f);
@@ -200,6 +196,17 @@ void IAManipulator_G::AddRacerObstacles(AIDriver& driver, int32_t k, float later
         }
         const float separating = rel.LengthSq() > 1e-12f ? Vec2f::Dot(otherVelocity - PlanarOf(driver.velocity), rel) / rel.Length() : 0.0f;
         if (separating <= 0.01f)
-            AddBoxObstacles(driver, BodyBox(*other), 4, player ? kPlayerMargin : kRacerMargin, false);
+            AddVolumeObstacles(driver, *other, player ? kPlayerMargin : kRacerMargin);
+    }
+}
+
+void IAManipulator_G::AddVolumeObstacles(AIDriver& driver, const MVehicle_G& vehicle, float margin)
+{
+    boxScratch.clear();
+    AppendVehicleBoxes(vehicle, boxScratch);
+    for (const AIStaticBox& box : boxScratch) {
+        const int32_t type = ObstacleType(driver, box, kRacerType);
+        if (type >= 0)
+            AddBoxObstacles(driver, box, type, margin, false);
     }
 }

@@ -59,6 +59,12 @@ Node_Z* NodeOfAgent(Handle_Z instance)
     return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
 }
 
+Handle_Z NodeHandleOfAgent(Handle_Z instance)
+{
+    const Node_Z* node = NodeOfAgent(instance);
+    return node != nullptr ? node->GetHandle() : Handle_Z();
+}
+
 Handle_Z ResolveResource(NameKey_Z key)
 {
     const ClassManager_Z* classes = gData.classManager;
@@ -202,6 +208,15 @@ IT_Dyn_VehicleMove_G* MVehicle_G::GetDynMove() const
 {
     const auto* agent = dynamic_cast<const MovingAgent_Z*>(physicsNode.Get());
     return agent != nullptr ? dynamic_cast<IT_Dyn_VehicleMove_G*>(agent->GetMove().Get()) : nullptr;
+}
+
+bool MVehicle_G::OwnsNode(const Node_Z& node) const
+{
+    for (Handle_Z own : {GetNode(), NodeHandleOfAgent(bodyNode), NodeHandleOfAgent(pilotNode),
+                         NodeHandleOfAgent(physicsNode)})
+        if (own.Get() != nullptr && (node.GetHandle() == own || node.HasAncestor(own)))
+            return true;
+    return false;
 }
 
 Skel_Z* MVehicle_G::GetBodySkeleton() const

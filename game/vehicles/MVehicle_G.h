@@ -115,6 +115,9 @@ public:
     Vec3f GetPointVelocity(const Vec3f& p) const;
     /// The mover of the physics node, or null.
     IT_Dyn_VehicleMove_G* GetDynMove() const;
+    /// Whether node is one of the vehicle's own (the agent's node, the body, pilot or physics
+    /// node) or lies below one of them.
+    bool OwnsNode(const Node_Z& node) const;
 
     // Placement, physics on demand and remote steering (MVehicle_G_Remote.cpp).
     /// Without a physics body: placed kinematically. With one: recorded as the target (a pose

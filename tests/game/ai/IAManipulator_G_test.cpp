@@ -5,7 +5,11 @@
 #include "game/vehicles/VehiclesDataMgr_G.h"
 #include "tests/game/ai/PathChainScene.h"
 #include "engine/kernel/Globals.h"
+#include "engine/geometry/Lod_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/scene/NodeWorld.h"
+#include "engine/scene/SeadHandle_Z.h"
+#include "tests/support/MoverScene.h"
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
@@ -28,6 +32,33 @@ bool Same(const Vec3f& a, const Vec3f& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+
+/// A world whose collision grid covers 1000 x 1000 from the origin, as the drivers' ground ray
+/// sees it.
+class RayWorld : public BaseObject_Z, public NodeWorld {
+public:
+    static constexpr int16_t kIndex = 9;
+    RayWorld()
+    {
+        display.Init(0.0f, 0.0f, 0, 1000.0f, 1000.0f, 10, 10, 100.0f, 100.0f);
+        collision.Init(0.0f, 0.0f, 0, 1000.0f, 1000.0f, 10, 10, 100.0f, 100.0f);
+        collision.SetRole(SeadRole::Collision);
+        NodeWorld::Set(kIndex, this);
+    }
+    ~RayWorld() override { NodeWorld::Set(kIndex, nullptr); }
+    int16_t GetWorldIndex() const override { return kIndex; }
+    SeadHandle_Z* GetDisplayGrid() override { return &display; }
+    SeadHandle_Z* GetCollisionGrid() override { return &collision; }
+
+    SeadHandle_Z display;
+    SeadHandle_Z collision;
+};
+
+/// A generated world (not live: its ground stands at 0) under water whose surface is at 3.
+class FloodedWorld : public GenWorldTerrain_Z {
+public:
+    float WaterDepthAt(const Vec3f& p) override { return std::max(0.0f, 3.0f - p.y); }
+};
 
 /// A road along -x behind a start at the origin facing +x, a course of checkpoints along +x, the
 /// race status and the AI manager on them.
@@ -710,6 +741,117 @@ TEST_F(DrivingTest, ADriverStandsOnTheGroundBelowItsCarsBody)
     EXPECT_NEAR(driver.position.y, 0.0f, 1e-3f);
 }
 
+TEST_F(DrivingTest, AClimbSteeperThanItsVehiclesAngleAllowsHoldsTheCarAtTwentyAShallowerOneAtTen)
+{
+    // The car climbs at 30 degrees (g = 0.5) at 5 m/s: a climb steeper than 0.85 of the sine of
+    // the vehicle's climbing angle keeps 20 m/s, one steeper than 0.3 of it 10 m/s. A block
+    // without an angle, or with one beyond 90 degrees, climbs like 35 degrees.
+    Create(1);
+    status.state = MissionStatus_G::kRacingState;
+    AIDriver& driver = manager->Driver(0);
+    MVehicle_G& car = NewCar("climber", driver.position);
+    driver.vehicle = car.GetHandle();
+    struct Case {
+        float degrees;
+        float speed;
+    };
+    for (const Case& c : {Case{35.0f, 20.0f}, Case{60.0f, 10.0f}, Case{0.0f, 20.0f}, Case{120.0f, 20.0f}}) {
+        SCOPED_TRACE(c.degrees);
+        car.params[kClimbAngleParam] = c.degrees;
+        driver.airborne = 0;
+        driver.reversing = 0;
+        driver.aimPoint = driver.position + Vec3f(100.0f, 0.0f, 0.0f);
+        driver.kinematicVelocity = {5.0f * 0.8660254f, 2.5f, 0.0f};
+        manager->FollowPath(driver, 1e-4f);
+        EXPECT_NEAR(driver.kinematicVelocity.LengthXZ(), c.speed, 0.05f);
+    }
+    driver.vehicle = Handle_Z();
+}
+
+TEST_F(DrivingTest, TheGroundProbeStandsOnWhatItsRayMeetsAtOrAboveTheGroundButNotOnItsOwnCarOrTheWorldsPlacings)
+{
+    Mat4x4Buffer_Z frames;
+    ScopedSlot<Mat4x4Buffer_Z> frameSlot{gData.matrixBuffer2, &frames};
+    classes->RegisterClass("BaseObject_Z", "Node_Z", &Construct<Node_Z>);
+    classes->RegisterClass("BaseObject_Z", "RayWorld", &Construct<RayWorld>);
+    manager->groundRay.world = classes.Make<RayWorld>("RayWorld", "rays").GetHandle();
+    FloodedWorld flooded;
+    manager->context.world.world = &flooded;
+    Node_Z& placings = classes.Make<Node_Z>("Node_Z", "GenWorldSubRoot");
+    flooded.subRootNode = placings.GetHandle();
+    AIDriver& driver = manager->Driver(0);
+    MVehicle_G& own = NewCar("own", Vec3f());
+    MVehicle_G& other = NewCar("other", Vec3f());
+    driver.vehicle = own.GetHandle();
+
+    // Slabs of half height 1 (2 wide each way): one tilted by 0.3 rad, one sunk under the ground,
+    // the driver's own car, another racer's, one that the generated world placed.
+    const float tilt = 0.3f;
+    struct Slab {
+        Vec3f centre;
+        float roll;
+        MVehicle_G* car;
+        bool placed;
+    };
+    const Slab slabs[] = {{{100.0f, 1.0f, 100.0f}, tilt, nullptr, false},
+                          {{200.0f, -4.0f, 200.0f}, 0.0f, nullptr, false},
+                          {{300.0f, 0.0f, 300.0f}, 0.0f, &own, false},
+                          {{400.0f, 0.0f, 400.0f}, 0.0f, &other, false},
+                          {{500.0f, 1.0f, 500.0f}, 0.0f, nullptr, true}};
+    MoverBoxObject boxes[std::size(slabs)];
+    std::vector<Node_Z*> nodes;
+    for (size_t i = 0; i < std::size(slabs); ++i) {
+        boxes[i].halfExtents = {2.0f, 1.0f, 2.0f};
+        boxes[i].bounds[3] = boxes[i].halfExtents.Length();
+        boxes[i].flags = 0;
+        Node_Z& node = classes.Make<Node_Z>("Node_Z", "slab");
+        if (slabs[i].placed)
+            Node_Z::AttachTo(node.GetHandle(), placings, false);
+        node.SetRotation(slabs[i].centre, Quat::FromAxisAngle({0.0f, 0.0f, 1.0f}, slabs[i].roll));
+        node.SetObject(&boxes[i]);
+        node.Update();
+        node.SetWorld(RayWorld::kIndex);
+        if (slabs[i].car != nullptr)
+            slabs[i].car->SetNode(node.GetHandle());
+        nodes.push_back(&node);
+    }
+
+    struct Case {
+        const char* what;
+        Vec3f point;
+        float surface;
+        float height;
+    };
+    const Case cases[] = {
+        {"a tilted slab whose top stands over the ground", {100.0f, 0.5f, 100.0f}, 0.0f, 1.0f + 1.0f / std::cos(tilt)},
+        {"a slab sunk under the ground", {200.0f, 0.0f, 200.0f}, 0.0f, 0.0f},
+        {"the driver's own car", {300.0f, 0.0f, 300.0f}, 0.0f, 0.0f},
+        {"another racer's car", {400.0f, 0.0f, 400.0f}, 0.0f, 1.0f},
+        {"a slab the generated world placed", {500.0f, 0.0f, 500.0f}, 0.0f, 0.0f},
+        {"water 3 deep, for a vehicle that rides the surface", {800.0f, 0.0f, 800.0f}, 1.0f, 3.0f},
+        {"that vehicle floating on it", {800.0f, 3.0f, 800.0f}, 1.0f, 3.0f},
+        {"and over a slab under the surface", {100.0f, 2.5f, 100.0f}, 1.0f, 3.0f},
+        {"a vehicle that does not ride the surface", {800.0f, 0.0f, 800.0f}, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        own.params[kSurfaceParam] = c.surface;
+        Vec3f normal;
+        EXPECT_NEAR(manager->GroundProbe(driver, c.point, normal), c.height, 1e-4f);
+        if (c.point.x == 100.0f && c.surface == 0.0f) {
+            EXPECT_NEAR(normal.x, -std::sin(tilt), 1e-4f) << "the slab's own normal";
+            EXPECT_NEAR(normal.y, std::cos(tilt), 1e-4f);
+        }
+    }
+
+    for (Node_Z* node : nodes) {
+        node->SetWorld(Node_Z::kNoWorld);
+        node->SetObject(nullptr);
+    }
+    manager->context.world.world = &world;
+    driver.vehicle = Handle_Z();
+}
+
 TEST_F(DrivingTest, ACloseSlowerCarAheadIsFollowedAndBlocksItsSide)
 {
     struct Case {
@@ -749,6 +891,79 @@ TEST_F(DrivingTest, ACloseSlowerCarAheadIsFollowedAndBlocksItsSide)
         driver.avoidance = nullptr;
         driver.vehicle = Handle_Z();
     }
+}
+
+TEST_F(DrivingTest, ACarThatIsNotPullingAwayBlocksTheBoxesOfItsCollisionVolumesWithItsMargin)
+{
+    // The other car stands 10 ahead and 3 to the right, turned a quarter about the up axis; its
+    // physics object holds a body box (0.8 across, 1.7 long, 0.5 off its centre along its own
+    // side axis), a class-4 box and a box of no solid kind: only the body box is in the way.
+    classes->RegisterClass("BaseObject_Z", "Node_Z", &Construct<Node_Z>);
+    Lod_Z physics;
+    const auto box = [](const Vec3f& half, const Vec3f& centre, uint32_t mask) {
+        CollisionBox out{};
+        out.frame = Mat4x4::Identity();
+        out.frame.SetRow(0, Vec3f(half.x, 0.0f, 0.0f));
+        out.frame.SetRow(1, Vec3f(0.0f, half.y, 0.0f));
+        out.frame.SetRow(2, Vec3f(0.0f, 0.0f, half.z));
+        out.frame.SetTranslation(centre);
+        out.mask = mask;
+        return out;
+    };
+    physics.boxes.Add(box({0.8f, 0.25f, 1.7f}, {0.5f, 0.25f, 0.0f}, 0x2));
+    physics.boxes.Add(box({3.0f, 3.0f, 3.0f}, Vec3f(), (4u << 26) | 0x2));
+    physics.boxes.Add(box({2.0f, 2.0f, 2.0f}, Vec3f(), 0x8));
+    Node_Z& physicsNode = classes.Make<Node_Z>("Node_Z", "OTHER_PHYSICS");
+    physicsNode.SetObject(&physics);
+
+    struct Case {
+        bool player;
+        float margin;
+    };
+    for (const Case& c : {Case{false, 0.2f}, Case{true, 2.0f}}) {
+        SCOPED_TRACE(c.player ? "a player's car" : "an AI car");
+        AIDriver& driver = manager->Driver(0);
+        StraightPath(driver, 21, 8.0f);
+        MVehicle_G& own = NewCar(c.player ? "ownA" : "ownB", Vec3f());
+        MVehicle_G& other = NewCar(c.player ? "otherA" : "otherB", {10.0f, 0.0f, 3.0f});
+        other.orientation = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.5707963f);
+        other.physicsNodeResource = physicsNode.GetHandle();
+        Handle_Z list[2];
+        list[c.player ? 0 : 1] = other.GetHandle();
+        list[c.player ? 1 : 0] = own.GetHandle();
+        driver.vehicle = own.GetHandle();
+        driver.avoidance = list;
+        driver.racerCount = 2;
+        driver.position = Vec3f();
+        driver.velocity = {20.0f, 0.0f, 0.0f};
+        manager->obstacles.Clear();
+        manager->obstacles.EnsureCapacity();
+        manager->CollectObstacles(driver, 0, 0.0f, false);
+
+        const float centre = 3.0f + Quat::RotateVector(other.orientation, {0.5f, 0.0f, 0.0f}).z;
+        int32_t volumes = 0;
+        for (uint16_t i = manager->obstacles.First(); i != 0; i = manager->obstacles.At(i).next) {
+            const AIObstaclePool::Node& o = manager->obstacles.At(i);
+            if (o.low == -100.0f || o.high == 100.0f)
+                continue;
+            ++volumes;
+            EXPECT_EQ(o.type, 4);
+            EXPECT_NEAR(o.low, centre - 0.8f - c.margin, 1e-4f);
+            EXPECT_NEAR(o.high, centre + 0.8f + c.margin, 1e-4f);
+        }
+        EXPECT_EQ(volumes, 2) << "the body box reaches path points 0 and 1";
+
+        other.velocity = {40.0f, 0.0f, 0.0f};
+        manager->obstacles.Clear();
+        manager->CollectObstacles(driver, 0, 0.0f, false);
+        for (uint16_t i = manager->obstacles.First(); i != 0; i = manager->obstacles.At(i).next) {
+            const AIObstaclePool::Node& o = manager->obstacles.At(i);
+            EXPECT_TRUE(o.low == -100.0f || o.high == 100.0f) << "a car pulling away blocks only its side";
+        }
+        driver.avoidance = nullptr;
+        driver.vehicle = Handle_Z();
+    }
+    physicsNode.SetObject(nullptr);
 }
 
 TEST_F(DrivingTest, ALowBoxBesideAnInvisibleTrailConfinesTheCorridorAClassFourBoxIsIgnored)
