@@ -1,5 +1,6 @@
 #include "game/ai/PATH_ATV_MANAGER.h"
 
+#include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -14,10 +15,14 @@ void PATH_ATV_MANAGER::Update(float dt)
         const Game_Z* game = ResolveGame();
         auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
         auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
-        if (generated != worldGround.world) {
+        NodeWorld* objects =
+            world != nullptr && generated != nullptr ? GameWorld::AsNodeWorld(world->GetHandle()) : nullptr;
+        if (generated != worldGround.world || objects != worldGround.objects) {
             worldGround.world = generated;
+            worldGround.objects = objects;
             cache.Clear();
         }
+        worldGround.placedRoot = generated != nullptr ? generated->subRootNode : Handle_Z();
         cache.SetGround(generated != nullptr ? &worldGround : nullptr);
     }
     RunFrame();
@@ -78,6 +83,7 @@ void PATH_ATV_MANAGER::SetGround(PathAtvGround* ground)
 {
     givenGround = ground;
     worldGround.world = nullptr;
+    worldGround.objects = nullptr;
     cache.SetGround(ground);
     cache.Clear();
 }

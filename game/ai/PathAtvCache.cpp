@@ -18,6 +18,9 @@ constexpr float kSlopeScale = 6.666668f;
 constexpr float kLeastSlopeDivisor = 0.01f;
 // Heights below this are no terrain.
 constexpr float kLowestHeight = -10000.0f;
+// A cell's height is the top of what stands on it (a bridge, a rock, a building) when the ray
+// down from this far above the terrain meets it.
+constexpr float kObjectRayReach = 100.0f;
 
 } // namespace
 
@@ -48,12 +51,18 @@ float PATH_ATV_Cache::Height(int32_t x, int32_t y)
         ++computed;
         cell.x = x;
         cell.y = y;
-        const float h = ground != nullptr ? ground->Height(static_cast<float>(x) * params.cellSize,
-                                                           static_cast<float>(y) * params.cellSize)
-                                          : 0.0f;
-        cell.height = std::max(h, kLowestHeight);
+        cell.height = ground != nullptr ? GroundHeight(static_cast<float>(x) * params.cellSize,
+                                                       static_cast<float>(y) * params.cellSize)
+                                        : 0.0f;
     }
     return cell.height;
+}
+
+float PATH_ATV_Cache::GroundHeight(float px, float pz)
+{
+    const float terrain = std::max(ground->Height(px, pz), kLowestHeight);
+    const float top = ground->ObjectTopBelow(px, pz, terrain + kObjectRayReach, kObjectRayReach);
+    return std::max(terrain, top);
 }
 
 const PATH_ATV_Case& PATH_ATV_Cache::Cell(int32_t x, int32_t y)

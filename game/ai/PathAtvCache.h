@@ -32,7 +32,7 @@ struct PATH_ATV_Case {
     uint8_t road = 0;
 };
 
-/// One cell's height.
+/// One cell's height: the terrain's, or the top of a collision object standing there.
 struct PATH_ATV_ALT_Case {
     int32_t x = kNoCell;
     int32_t y = kNoCell;
@@ -65,6 +65,9 @@ private:
         return static_cast<size_t>((x & params.mask) + (y & params.mask) * params.width);
     }
     void ComputeCell(PATH_ATV_Case& cell, int32_t x, int32_t y);
+    /// The terrain height at the point (not below -10000), or the top of a collision object
+    /// standing on it within 100 units above, whichever is higher.
+    float GroundHeight(float px, float pz);
 
     const PathGridParams& params;
     PathAtvGround* ground = nullptr;

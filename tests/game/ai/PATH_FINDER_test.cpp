@@ -87,6 +87,32 @@ TEST_F(GridSearch, StepsOntoDeepWaterSteepGroundOrDownACliffAreRefusedExceptAlon
     EXPECT_LT(search.StepCost({22, 3}, {23, 3}, k, 10.0f), 0.6f * search.StepCost({3, 0}, {4, 0}, k, 10.0f));
 }
 
+TEST_F(GridSearch, ACellStandsOnTheTopOfAnObjectWithinAHundredUnitsAboveTheTerrain)
+{
+    // Level terrain at 10; on cell column 2 a block 20 high, on column 3 a deck 120 above the
+    // terrain, on column 4 an object buried under it, on column 5 a tower exactly 100 above it.
+    ground.height = [](float, float) { return 10.0f; };
+    ground.objectTop = [](float x, float) {
+        switch (CellOf(x)) {
+        case 2: return 30.0f;
+        case 3: return 130.0f;
+        case 4: return 5.0f;
+        case 5: return 110.0f;
+        default: return PathAtvGround::kNoObject;
+        }
+    };
+    struct Case { int32_t column; float height; };
+    const Case cases[] = {{1, 10.0f}, {2, 30.0f}, {3, 10.0f}, {4, 10.0f}, {5, 110.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(grid.Cache().Height(c.column, 0), c.height);
+    }
+    // On bare terrain the step is level; the block's 20-unit edge makes it a cliff either way.
+    PATH_ATV_FINDER& search = NewSearch({0.0f, 0.0f, 0.0f}, {300.0f, 0.0f, 0.0f});
+    EXPECT_EQ(search.StepCost({1, 0}, {2, 0}, 0.1f, 10.0f), -1.0f);
+    EXPECT_EQ(search.StepCost({2, 0}, {1, 0}, 0.1f, 10.0f), -1.0f);
+}
+
 TEST_F(GridSearch, TheRouteGoesAroundTheLakeAndTheSlopeOverSeveralFramesWithinTheFrameBudgets)
 {
     // Between start and goal a lake (cells 4 to 6 across, rows -3 to 3) and beyond it a steep

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <functional>
 
-/// A ground made of functions of the world point, for the grid search tests: level, dry, smooth
-/// and roadless unless a test says otherwise.
+/// A ground made of functions of the world point, for the grid search tests: level, dry, smooth,
+/// roadless and bare of objects unless a test says otherwise. An object's top answers the ray
+/// when it lies within the ray's reach.
 class PathTestGround final : public PathAtvGround {
 public:
     float Height(float x, float z) override { return height ? height(x, z) : 0.0f; }
@@ -19,8 +20,14 @@ public:
         type = 11;
         return 0.0f;
     }
+    float ObjectTopBelow(float x, float z, float top, float length) override
+    {
+        const float h = objectTop ? objectTop(x, z) : kNoObject;
+        return h <= top && h >= top - length ? h : kNoObject;
+    }
 
     std::function<float(float, float)> height;
     std::function<float(float, float)> lake;
     std::function<bool(float, float)> road;
+    std::function<float(float, float)> objectTop;
 };
