@@ -197,7 +197,7 @@ void SkinPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
             continue;
         float weights[4] = {};
         uint32_t names[4] = {};
-        const bool morphs = ActiveMorphs(*mesh, *skeleton, weights, names);
+        ActiveMorphs(*mesh, *skeleton, weights, names);
         const size_t count = std::min(batches.size(), mesh->primitives.size());
         for (size_t k = 0; k < count; ++k) {
             const SkinBatch& batch = batches[k];
@@ -218,7 +218,9 @@ void SkinPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
             }
             previous = UploadBonePalette(batch, context, *skeleton, previous);
             state.packets.Set(PacketType::Morph, nullptr);
-            if (morphs && !batch.bindings.empty())
+            // A morphing batch's programs read its four morph streams whether or not a target is
+            // active: without one the streams still come, at weight 0.
+            if (!batch.bindings.empty())
                 QueueMorphPacket(*renderer, *mesh, batch, weights, names);
             QueueBatch(*renderer, mesh->primitives[k], kept, fading, distance, depthDistance);
         }

@@ -50,6 +50,8 @@ DrawInfo MakeObjectDrawInfo(const DrawContext& context, uint32_t objectFlags)
         const int32_t entry = context.selectedLights[i];
         if (entry < 0 || entry >= context.meshLightCount || context.meshLights[entry].record == nullptr)
             continue;
+        if ((context.meshLights[entry].record->flag & kLightRecordShinesPerPixel) != 0)
+            continue;
         info.omni[info.omniCount++] = OmniOfRecord(*context.meshLights[entry].record);
     }
     return info;

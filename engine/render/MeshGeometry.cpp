@@ -7,6 +7,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -110,13 +111,21 @@ MeshAdSurface ReadAdSurface(ByteReader& r)
     return s;
 }
 
-/// The morph stream is read at the base stream's vertex index from the start of its own buffer:
-/// a block with a morph-format draw keeps its buffers whole, so that both streams start at 0.
+/// The vertex formats of the morphing one- and four-bone skins, whose four morph streams are read
+/// the same way as the morphing mesh's one.
+constexpr uint32_t kMorphSkinFormats[] = {5, 6};
+
+/// The morph streams are read at the base stream's vertex index from the start of their own
+/// buffers: a block with a morph-format draw keeps its buffers whole, so that all streams start
+/// at 0.
 bool HasMorphDraw(const std::vector<MeshDrawRecord>& draws)
 {
-    for (const MeshDrawRecord& record : draws)
-        if ((record.words[MeshDrawRecord::kFormatWord] >> 16) == MeshDrawRecord::kMorphFormat)
+    for (const MeshDrawRecord& record : draws) {
+        const uint32_t format = record.words[MeshDrawRecord::kFormatWord] >> 16;
+        if (format == MeshDrawRecord::kMorphFormat ||
+            std::find(std::begin(kMorphSkinFormats), std::end(kMorphSkinFormats), format) != std::end(kMorphSkinFormats))
             return true;
+    }
     return false;
 }
 

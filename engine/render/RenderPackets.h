@@ -131,14 +131,19 @@ struct DeferredOmniConstant_Z : ObjConstant_Z {
     Float4 reg[8];
 };
 
-/// The spot light of the lit programs (pixel constants only), in the deferred light's packet shape
-/// and pool: reg[0..3] the rows that take a camera-relative position to the light's cone (u, v),
-/// its map's depth, times w, the distance along the beam; reg[4] x 1 while there is a spot light, y
-/// the map's depth bias, z 1 while its shadow map is there; reg[5] x where the cone's edge starts
-/// (the inner angle's tangent over the outer's), y one over the light's range; reg[6] its colour
-/// (times its intensity); reg[7] its position relative to the eye. The map itself is bound at
-/// kSpotShadowStage.
-using SpotShadowConstant_Z = DeferredOmniConstant_Z;
+/// The spot lights that the lit programs shine per pixel (pixel constants only), at most
+/// kSpotLights, each in kSpotRows rows from reg[kSpotRows * i]: rows 0..3 take a camera-relative
+/// position to the light's cone (u, v), its map's depth, times w, the distance along the beam;
+/// row 4 x 1 while the light is there, y the map's depth bias, z 1 while its shadow map is there;
+/// row 5 x where the cone's edge starts (the inner angle's tangent over the outer's), y one over
+/// the light's range; row 6 its colour (times its intensity); row 7 its position relative to the
+/// eye; row 8 where its map lies in the shared shadow target: u' = x u + y, v' = z v + w. A light
+/// that is not there keeps zero rows. The shadow target is bound at kSpotShadowStage.
+struct SpotShadowConstant_Z : ObjConstant_Z {
+    static constexpr int kSpotLights = 3;
+    static constexpr int kSpotRows = 9;
+    Float4 reg[kSpotLights * kSpotRows];
+};
 inline constexpr int32_t kSpotShadowStage = 13;
 
 struct MtlConstant_Z : ObjConstant_Z {

@@ -1,5 +1,6 @@
 #include "engine/world/SpotShadows.h"
 
+#include "engine/geometry/ObjectLighting.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
@@ -53,12 +54,37 @@ void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
     state.passValue = pass;
 }
 
-// The lit programs' spot light: from the position relative to the eye that the scene's vertex
+constexpr int32_t kSpotLights = SpotShadowConstant_Z::kSpotLights;
+
+// A rectangle of the shadow target in pixels.
+struct MapRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The view's rectangle, which the shadow pass clears: the spot lights share it, each drawing its
+// map into a column of its own, so that one light's casters never land in another's map.
+MapRect SpotMapRect(const Renderer_Z& renderer, const DrawContext& context, int32_t index)
+{
+    const Viewport_Z* view = context.viewport;
+    const int32_t x = view != nullptr ? view->x : 0;
+    const int32_t width = view != nullptr ? view->width : renderer.Width();
+    MapRect rect;
+    rect.x = x + index * width / kSpotLights;
+    rect.y = view != nullptr ? view->y : 0;
+    rect.width = x + (index + 1) * width / kSpotLights - rect.x;
+    rect.height = view != nullptr ? view->height : renderer.Height();
+    return rect;
+}
+
+// The lit programs' spot light i: from the position relative to the eye that the scene's vertex
 // programs hand over, through the light's world-to-texture projection, to its cone (u, v), its
-// distance along the beam and the depth that the casters left in its map when there is one; its
-// colour and where it stands relative to the eye.
-void LookUpSpotLight(Renderer_Z& renderer, const Omni_Z& light, const LightRecord& record, Bitmap_Z* map,
-                     const DrawContext& context)
+// distance along the beam and the depth that the casters left in its column of the shadow target
+// when there is one; its colour and where it stands relative to the eye.
+void LookUpSpotLight(Renderer_Z& renderer, SpotShadowConstant_Z& packet, int32_t index, const Omni_Z& light,
+                     const LightRecord& record, Bitmap_Z* map, const DrawContext& context)
 {
     Vec3f eye(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
     if (const auto* view = static_cast<const MatPosConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::View)))
@@ -72,44 +98,62 @@ void LookUpSpotLight(Renderer_Z& renderer, const Omni_Z& light, const LightRecor
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             toTexture.m[r][c] = light.projection.m[c][r];
-    auto& packet = renderer.AllocPacketAs<SpotShadowConstant_Z>(PacketType::SpotShadow);
-    WriteTransposed(packet.reg, Mat4x4::Mul(fromEye, toTexture));
-    packet.reg[4] = {1.0f, kSpotShadowBias, map != nullptr ? 1.0f : 0.0f, 0.0f};
+    Float4* rows = packet.reg + index * SpotShadowConstant_Z::kSpotRows;
+    WriteTransposed(rows, Mat4x4::Mul(fromEye, toTexture));
+    rows[4] = {1.0f, kSpotShadowBias, map != nullptr ? 1.0f : 0.0f, 0.0f};
     const float outer = std::tan(light.outerAngle);
     const float edge = outer > 0.0f ? std::tan(light.innerAngle) / outer : 0.0f;
-    packet.reg[5] = {edge, light.range > 0.0f ? 1.0f / light.range : 0.0f, 0.0f, 0.0f};
+    rows[5] = {edge, light.range > 0.0f ? 1.0f / light.range : 0.0f, 0.0f, 0.0f};
     const float* colour = record.source.colour;
-    packet.reg[6] = {colour[0], colour[1], colour[2], 0.0f};
-    packet.reg[7] = {record.worldPosition.x - eye.x, record.worldPosition.y - eye.y, record.worldPosition.z - eye.z,
-                     0.0f};
-    renderer.BindTexture(map, kSpotShadowStage);
+    rows[6] = {colour[0], colour[1], colour[2], 0.0f};
+    rows[7] = {record.worldPosition.x - eye.x, record.worldPosition.y - eye.y, record.worldPosition.z - eye.z, 0.0f};
+    const MapRect rect = SpotMapRect(renderer, context, index);
+    const float width = map != nullptr ? static_cast<float>(map->width) : static_cast<float>(renderer.Width());
+    const float height = map != nullptr ? static_cast<float>(map->height) : static_cast<float>(renderer.Height());
+    rows[8] = {width > 0.0f ? static_cast<float>(rect.width) / width : 0.0f,
+               width > 0.0f ? static_cast<float>(rect.x) / width : 0.0f,
+               height > 0.0f ? static_cast<float>(rect.height) / height : 0.0f,
+               height > 0.0f ? static_cast<float>(rect.y) / height : 0.0f};
 }
 
-// The last spot light of the context's light table that is a world light, or null.
-const LightRecord* LastSpotLight(const DrawContext& context)
+// The spot lights that the view shines per pixel: the first kSpotLights spot lights of the
+// context's light table that are world lights, in the table's order. They carry the per-pixel
+// mark, which makes the objects leave them out of their omni lights; every other record loses it.
+int32_t PickSpotLights(DrawContext& context, LightRecord* (&picked)[kSpotLights])
 {
     const int32_t count = context.pointLightCount < DrawContext::kMaxPointLights ? context.pointLightCount
                                                                                   : DrawContext::kMaxPointLights;
-    const LightRecord* last = nullptr;
+    int32_t n = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const LightRecord& record = context.pointLights[i];
-        if ((record.source.flags & kLightSpot) != 0 && dynamic_cast<const Omni_Z*>(record.source.object) != nullptr)
-            last = &record;
+        LightRecord& record = context.pointLights[i];
+        record.flag &= static_cast<uint8_t>(~kLightRecordShinesPerPixel);
+        if (n < kSpotLights && (record.source.flags & kLightSpot) != 0 &&
+            dynamic_cast<const Omni_Z*>(record.source.object) != nullptr) {
+            record.flag |= kLightRecordShinesPerPixel;
+            picked[n++] = &record;
+        }
     }
-    return last;
+    return n;
 }
 
-// The draws that follow are lit by the context's last spot light, through its map when it drew
-// one; without a spot light they carry neither.
-void LightBySpot(Renderer_Z& renderer, const DrawContext& context, const Omni_Z* mapped, Bitmap_Z* map)
+// The draws that follow are lit by the picked spot lights, each through its column of the map
+// when it drew one (mapped, a bit a light); without a spot light they carry neither.
+void LightBySpots(Renderer_Z& renderer, const DrawContext& context, LightRecord* const (&picked)[kSpotLights],
+                  int32_t count, uint32_t mapped, Bitmap_Z* map)
 {
-    const LightRecord* spot = LastSpotLight(context);
-    if (spot == nullptr) {
+    if (count == 0) {
         ForgetSpotShadows(renderer);
         return;
     }
-    const auto& light = *dynamic_cast<const Omni_Z*>(spot->source.object);
-    LookUpSpotLight(renderer, light, *spot, &light == mapped ? map : nullptr, context);
+    auto& packet = renderer.AllocPacketAs<SpotShadowConstant_Z>(PacketType::SpotShadow);
+    // Pooled packets keep an earlier frame's rows: a light that is not there gets zero rows.
+    for (Float4& row : packet.reg)
+        row = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int32_t i = 0; i < count; ++i) {
+        const auto& light = *dynamic_cast<const Omni_Z*>(picked[i]->source.object);
+        LookUpSpotLight(renderer, packet, i, light, *picked[i], (mapped >> i & 1u) != 0 ? map : nullptr, context);
+    }
+    renderer.BindTexture(mapped != 0 ? map : nullptr, kSpotShadowStage);
 }
 
 // "SetSpotShadows world 0|1": the loaded world of that name, as the world table holds it.
@@ -169,17 +213,18 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
     // The shadow programs belong to the per-pixel lighting modes; the draw state is restored after.
     renderer.GetDrawState().lightingMode = kShadowLightingMode;
 
-    const Omni_Z* drawn = nullptr;
+    LightRecord* picked[kSpotLights] = {};
+    const int32_t count = PickSpotLights(context, picked);
+    uint32_t mapped = 0;
     if ((world.flags & kWorldFlagSpotShadows) != 0) {
-        const int32_t count = context.pointLightCount < DrawContext::kMaxPointLights ? context.pointLightCount
-                                                                                      : DrawContext::kMaxPointLights;
         for (int32_t i = 0; i < count; ++i) {
-            LightRecord& record = context.pointLights[i];
-            auto* omni = dynamic_cast<Omni_Z*>(record.source.object);
-            if ((record.source.flags & kLightSpot) != 0 && omni != nullptr && record.context != nullptr) {
-                omni->DrawShadowMap(world, record);
-                drawn = omni;
-            }
+            LightRecord& record = *picked[i];
+            if (record.context == nullptr)
+                continue;
+            const MapRect rect = SpotMapRect(renderer, context, i);
+            renderer.SetViewportRect(rect.x, rect.y, rect.width, rect.height);
+            dynamic_cast<Omni_Z*>(record.source.object)->DrawShadowMap(world, record);
+            mapped |= 1u << i;
         }
     }
 
@@ -188,12 +233,14 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
     // The passes after the shadow maps draw into the default targets again, whatever target the
     // draw state that they restore last named.
     renderer.SwitchTarget(nullptr, nullptr, kFlatTargetFace);
-    LightBySpot(renderer, context, drawn, target);
+    LightBySpots(renderer, context, picked, count, mapped, target);
     if ((renderer.debugWord & kDebugWordSpotShadowMaps) != 0)
         ShowShadowMaps(renderer, target);
 }
 
 void ShineSpotLight(DrawContext& context)
 {
-    LightBySpot(*gData.renderer, context, nullptr, nullptr);
+    LightRecord* picked[kSpotLights] = {};
+    const int32_t count = PickSpotLights(context, picked);
+    LightBySpots(*gData.renderer, context, picked, count, 0, nullptr);
 }

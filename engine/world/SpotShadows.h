@@ -18,19 +18,22 @@ inline constexpr uint32_t kDebugWordSpotShadowMaps = 0x180u;
 
 /// After the gathering, once per view: switches to target 31, clears the view's rectangle on
 /// pass 30 (depth 1, stencil 0), and on pass 31, when the world carries kWorldFlagSpotShadows,
-/// lets every spot light of the context's light table draw its shadow map; then restores the
-/// renderer's pass, draw state and projection. With a debug switch it shows the target as three
-/// screen quads from (16, 16) down: an eighth of its size, then a quarter, then a quarter again.
-/// The draws that follow are lit by the last spot light as ShineSpotLight says, and carry its
-/// map (texture stage kSpotShadowStage) when it drew one, so that the lit programs leave out its
-/// light where its casters hide a surface from it. With several spot lights only the last one
-/// lights and shadows. Main thread; needs gData.renderer.
+/// lets each spot light that the view shines (ShineSpotLight) draw its shadow map into its own
+/// column of the view's rectangle; then restores the renderer's pass, draw state and projection.
+/// With a debug switch it shows the target as three screen quads from (16, 16) down: an eighth of
+/// its size, then a quarter, then a quarter again. The draws that follow are lit by those spot
+/// lights as ShineSpotLight says, each reading its own column of the map (texture stage
+/// kSpotShadowStage) when it drew one, so that the lit programs leave out its light where its
+/// casters hide a surface from it. Main thread; needs gData.renderer.
 void RenderSpotShadows(World_Z& world, DrawContext& context);
 
-/// After the gathering, once per view of a world without spot shadows: when the context's light
-/// table holds a spot light (an Omni_Z), the draws that follow carry the packet of its light
-/// (PacketType::SpotShadow: its cone's projection from the eye, range, colour and position), with
-/// which the lit programs add its light within its cone; no map. Otherwise they carry neither.
+/// After the gathering, once per view of a world without spot shadows: the first three spot
+/// lights (Omni_Z) of the context's light table shine per pixel. The draws that follow carry the
+/// packet of their light (PacketType::SpotShadow: each cone's projection from the eye, range,
+/// colour and position), with which the lit programs and the ground add their light within their
+/// cones; no map. Their records carry kLightRecordShinesPerPixel, so that the objects leave them
+/// out of their omni lights; further spot lights reach the objects through their omni lights
+/// only, within their cones. Without a spot light the draws carry no packet.
 /// Main thread; needs gData.renderer.
 void ShineSpotLight(DrawContext& context);
 

@@ -14,7 +14,7 @@ struct PacketPoolInfo {
     uint32_t blockCapacity;
 };
 
-constexpr int kPacketPoolCount = 28;
+constexpr int kPacketPoolCount = 29;
 /// kPoolOfType entry of the types that the one fallback packet serves.
 constexpr int8_t kFallbackPool = -1;
 
@@ -36,14 +36,15 @@ constexpr std::array<PacketPoolInfo, kPacketPoolCount> kPacketPools = {{
     {kClassOf<RenderTargetConstant_Z>, 16}, {kClassOf<ThreadViewportConstant_Z>, 8},
     {kClassOf<FlareConstant_Z>, 16},       {kClassOf<RotShapeConstant_Z>, 16},
     {kClassOf<DeferredOmniConstant_Z>, 16}, {kClassOf<WaterConstant_Z>, 16},
+    {kClassOf<SpotShadowConstant_Z>, 16},
 }};
 
 /// The pool of each packet type. Types that share a class share its pool (3 and 30, 2 and 12,
-/// 23 to 25, 11 and 33); patch packets belong to their patches, so type 20 and the spare types 34
+/// 23 to 25); patch packets belong to their patches, so type 20 and the spare types 34
 /// and 35 get the fallback packet.
 constexpr std::array<int8_t, kPacketTypeCount> kPoolOfType = {{
     1, 18, 3, 2, 4, 19, 20, 11, 5, 0, 27, 26, 3, 6, 7, 8, 15, 10,
-    25, 13, kFallbackPool, 17, 21, 12, 12, 12, 16, 9, 14, 24, 2, 22, 23, 26, kFallbackPool, kFallbackPool,
+    25, 13, kFallbackPool, 17, 21, 12, 12, 12, 16, 9, 14, 24, 2, 22, 23, 28, kFallbackPool, kFallbackPool,
 }};
 
 namespace packet_pool_checks {
@@ -73,7 +74,7 @@ static_assert(CapacitiesArePowersOfTwo());
 
 } // namespace packet_pool_checks
 
-/// The 28 pools of one frame bank and the one packet without registers that the types without a
+/// The 29 pools of one frame bank and the one packet without registers that the types without a
 /// pool share. Owned by the PacketManager; main thread.
 class PacketPoolSet {
 public:

@@ -326,6 +326,28 @@ TEST_F(SkinTest, MorphPacketTakesTheBindingsOfTheActiveNamesAndTheFirstBindingsB
     EXPECT_EQ(renderer.queued[1].morph, nullptr) << "a batch without bindings draws without a morph packet";
 }
 
+TEST_F(SkinTest, AMorphingBatchWithoutAnActiveTargetStillBindsItsStreamsAtWeightZero)
+{
+    // Its programs read four morph streams: without them the device could not draw the batch.
+    MeshPc_Z& mesh = MakeMesh("BODYMESH", 1);
+    VertexBuffer_Z* buffers[2] = {reinterpret_cast<VertexBuffer_Z*>(0x100), reinterpret_cast<VertexBuffer_Z*>(0x200)};
+    for (VertexBuffer_Z* buffer : buffers)
+        mesh.geometry.vertexBuffers.Add(MeshVertexBuffer{-1, 0, 12, 0, buffer});
+    SkinPayload payload = OneMeshSkin({Batch({"TETE"})});
+    payload.batchLists[0][0].bindings = {{1, "SMILE"}};
+    SkinPc_Z& skin = MakeSkin(payload);
+    skin.Draw(context, skel);
+    ASSERT_EQ(renderer.queued.size(), 1u);
+    const auto* morph = static_cast<const MorphConstant_Z*>(renderer.queued[0].morph);
+    ASSERT_NE(morph, nullptr);
+    EXPECT_EQ(morph->reg[0].x, 0.0f);
+    EXPECT_EQ(morph->reg[0].y, 0.0f);
+    EXPECT_EQ(morph->reg[0].z, 0.0f);
+    EXPECT_EQ(morph->reg[0].w, 0.0f);
+    for (VertexBuffer_Z* stream : morph->streams)
+        EXPECT_EQ(stream, buffers[1]);
+}
+
 TEST_F(SkinTest, ShadowVolumeChainsEveryBatchOfTheSubMeshesWhoseCountsAgree)
 {
     MakeMesh("BODYMESH", 2);

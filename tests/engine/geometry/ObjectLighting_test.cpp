@@ -46,6 +46,29 @@ TEST(ObjectLighting, TheSelectedLightsOfTheContextBecomeTheObjectsOmniLights)
     EXPECT_FALSE(info.hasNode);
 }
 
+TEST(ObjectLighting, TheSpotLightThatTheViewShinesPerPixelIsNoOmniLightOfTheObject)
+{
+    // The per-pixel spot light already lights the object within its cone: as one of its omni
+    // lights too, it would light it twice.
+    auto context = std::make_unique<DrawContext>();
+    LightRecord records[2];
+    records[0].worldPosition = {1.0f, 0.0f, 0.0f, 1.0f};
+    records[0].source.flags = kLightSpot;
+    records[0].flag = kLightRecordShinesPerPixel;
+    records[1].worldPosition = {2.0f, 0.0f, 0.0f, 1.0f};
+    records[1].source.flags = kLightSpot;
+    context->meshLightCount = 2;
+    context->meshLights[0].record = &records[0];
+    context->meshLights[1].record = &records[1];
+    context->selectedLights[0] = 0;
+    context->selectedLights[1] = 1;
+    context->selectedLightCount = 2;
+
+    const DrawInfo info = MakeObjectDrawInfo(*context, 0u);
+    ASSERT_EQ(info.omniCount, 1);
+    EXPECT_FLOAT_EQ(info.omni[0].position.x, 2.0f) << "a spot light that shines per vertex stays";
+}
+
 TEST(ObjectLighting, AnObjectWithoutALightOfItsOwnCarriesItsAlphaInTheFramesLightPacket)
 {
     NullRenderer_Z renderer;

@@ -1,3 +1,4 @@
+#include "engine/geometry/ObjectLighting.h"
 #include "engine/world/SceneOmniLights.h"
 #include "engine/world/SeadVisibility.h"
 #include "engine/world/SpotShadows.h"
@@ -154,6 +155,57 @@ TEST_F(SceneGatheringTest, ASpotLightShinesOnTheSceneWithoutItsShadows)
     spot.flags &= ~Omni_Z::kFlagSpot;
     EXPECT_TRUE(Starting(Frame(), "packet SpotShadow").empty()) << "an omni light is no spot light";
     EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::SpotShadow), nullptr);
+}
+
+TEST_F(SceneGatheringTest, TheFirstThreeSpotLightsShinePerPixelEachFromItsOwnColumnOfTheMap)
+{
+    // The view shines its first three spot lights per pixel, with their shadows when the world
+    // asks for them: each draws its map into a third of the view and the lit programs read it
+    // there. Those three are marked so that the objects' omni lights do not add them a second
+    // time; the fourth spot light and the omni light stay the objects'.
+    const Omni_Z* spots[4] = {};
+    spots[0] = &AddLight("SPOT1", {495.0f, 14.0f, 370.0f}, true);
+    AddLight("LAMP", {500.0f, 12.0f, 360.0f}, false);
+    spots[1] = &AddLight("SPOT2", {505.0f, 14.0f, 370.0f}, true);
+    spots[2] = &AddLight("SPOT3", {500.0f, 16.0f, 370.0f}, true);
+    spots[3] = &AddLight("SPOT4", {500.0f, 12.0f, 372.0f}, true);
+    DrawnObject& crate = AddObject("CRATE", {500.0f, 10.0f, 350.0f});
+    LoadWorld();
+    for (bool shadows : {false, true}) {
+        SCOPED_TRACE(shadows ? "with spot shadows" : "without spot shadows");
+        if (shadows)
+            world->flags |= kWorldFlagSpotShadows;
+        crate.passes.clear();
+        DrawContext context;
+        context.viewportIndex = 0;
+        renderer.BeginRender();
+        ViewportScene::Draw(renderer.GetViewport(0), context);
+        renderer.EndRender(1.0f / 30.0f);
+        EXPECT_EQ(std::count(crate.passes.begin(), crate.passes.end(), DrawContext::kShadowCascadePass),
+                  shadows ? 3 : 0);
+        ASSERT_EQ(context.pointLightCount, 5);
+        std::vector<const BaseObject_Z*> marked;
+        for (int32_t i = 0; i < context.pointLightCount; ++i)
+            if ((context.pointLights[i].flag & kLightRecordShinesPerPixel) != 0)
+                marked.push_back(context.pointLights[i].source.object);
+        EXPECT_EQ(marked, (std::vector<const BaseObject_Z*>{spots[0], spots[1], spots[2]}));
+
+        const auto* packet =
+            static_cast<const SpotShadowConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::SpotShadow));
+        ASSERT_NE(packet, nullptr);
+        for (int i = 0; i < SpotShadowConstant_Z::kSpotLights; ++i) {
+            SCOPED_TRACE(i);
+            const Float4* rows = packet->reg + i * SpotShadowConstant_Z::kSpotRows;
+            EXPECT_EQ(rows[4].x, 1.0f);
+            // The 640-pixel view split in three columns: 0..213, 213..426, 426..640.
+            const float left[3] = {0.0f, 213.0f, 426.0f};
+            const float right[3] = {213.0f, 426.0f, 640.0f};
+            EXPECT_FLOAT_EQ(rows[8].x, (right[i] - left[i]) / 640.0f);
+            EXPECT_FLOAT_EQ(rows[8].y, left[i] / 640.0f);
+            EXPECT_FLOAT_EQ(rows[8].z, 1.0f);
+            EXPECT_FLOAT_EQ(rows[8].w, 0.0f);
+        }
+    }
 }
 
 TEST_F(SceneGatheringTest, SetSpotShadowsSwitchesTheNamedLoadedWorld)
