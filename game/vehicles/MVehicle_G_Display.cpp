@@ -100,6 +100,9 @@ void MVehicle_G::UpdateDisplay(float dt)
         skeleton->RefreshLocalLinks();
     VehicleServices* services = VehicleServices::Current();
     const bool paused = services != nullptr && services->IsGamePaused();
+    // The wheels' ground gives the body its grip: it is sampled at every step of the mover, not at
+    // a rate that the camera's distance sets, so that a body drives the same wherever the camera is.
+    UpdateWheelSurfaces();
     if (!paused) {
         if (viewDistance < kNearSoundDistance && !AreVehicleSoundsSuspended())
             UpdateSounds(dt);
@@ -135,8 +138,6 @@ void MVehicle_G::RunSlowStep(float dt)
 {
     ++slowUpdates;
     lastSlowTime = dt;
-    if (viewDistance < 250.0f)
-        UpdateWheelSurfaces();
     if (moverEngineSpeed == 0)
         engineSpeed = DisplayEngineSpeed(velocity.Length());
     enginePhase += engineSpeed * dt * 0.01f;

@@ -121,10 +121,21 @@ void MVehicle_G::UpdatePhysicsPresence()
     if (physicsPresent == 0 || targetValid == 0)
         return;
     if (IT_Dyn_VehicleMove_G* mover = GetDynMove()) {
+        // A body that fell asleep while its target stood still would never follow it again.
+        if (mover->asleep != 0 && TargetMovesOn())
+            mover->Wake();
         mover->SetNetTarget(targetPosition, targetOrientation);
         if (targetVelocityValid != 0)
             mover->SetNetVelocity(targetVelocity);
     }
+}
+
+bool MVehicle_G::TargetMovesOn() const
+{
+    if (targetValid == 0)
+        return false;
+    const bool moving = targetVelocityValid != 0 && targetVelocity.Length() > kWakeSpeed;
+    return moving || (targetPosition - position).Length() > kWakeDistance;
 }
 
 void MVehicle_G::ComputeRemoteControls(ControlRecord& pad)
