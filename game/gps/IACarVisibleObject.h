@@ -10,7 +10,8 @@ struct ZoneValueSet;
 
 /// The AI cars of the registry: every AI driver of the race as a car entry whose vehicle agent
 /// (made from the library object "MVehicle_G" the first time the driver is reported) stands at
-/// the driver's kinematic pose and runs only its display update; in an offline helicopter race
+/// the driver's kinematic pose and runs only its display update, or, among the four vehicles
+/// nearest the camera, drives its physics body toward that pose; in an offline helicopter race
 /// (scenario 11) helicopter entries with an "IT_HELICO" object instead. Owned by the registry;
 /// main thread.
 class IACarVisibleObject : public VisibleObjectContainer {
@@ -34,10 +35,12 @@ public:
     }
     void Collect(VisibleObjectMgr_G::VisibleEntryList& list, float radius) override;
     /// Makes the driver's vehicle on the entry's first report, then puts it at the entry's pose
-    /// and runs its display update.
+    /// and runs its display update; a vehicle with a body takes the pose as its target instead
+    /// and is shown by its mover.
     void ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& entry, const RaceRunView::Driver& driver, int32_t slot);
     /// A new AI car: shown, set up with the model and colour slot, no livery, livery level of detail
-    /// 0, rig parts hidden, pilot looks drawn, a non-player vehicle with its own physics.
+    /// 0, rig parts hidden, pilot looks drawn, a non-player vehicle with its own physics, its
+    /// body made on demand.
     static void SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, int32_t slot);
     /// Head, chest and legs, then their liveries: each drawn from 1 to min(2, the part's choices)
     /// with the engine's fast random and kept only when the part offers it.

@@ -97,6 +97,10 @@ void MVehicle_G::GetGroundPose(Vec3f& at, Quat& rotation) const
 
 void MVehicle_G::UpdatePhysicsPresence()
 {
+    // A body lost to others (its node taken back, its mover gone) leaves the vehicle without one:
+    // kept as present, the vehicle would be neither driven nor placed again.
+    if (physicsPresent != 0 && GetDynMove() == nullptr)
+        DetachPhysics();
     const PhysicsPresenceChange change =
         DecidePhysicsPresence(placed != 0, physicsPresent != 0, targetValid != 0, managerRank, managerDistance);
     if (change == PhysicsPresenceChange::Remove) {
@@ -106,7 +110,8 @@ void MVehicle_G::UpdatePhysicsPresence()
     }
     if (change == PhysicsPresenceChange::Create) {
         physicsPresent = 1;
-        AttachPhysics(Handle_Z());
+        if (!AttachPhysics(Handle_Z()))
+            return;
         physicsPresent = 1;
         const Vec3f at = position - Vec3f(0.0f, params[10], params[11]);
         SetPose(at, orientation);
