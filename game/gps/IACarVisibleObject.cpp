@@ -52,9 +52,10 @@ void IACarVisibleObject::SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, 
     vehicle.localPhysics = 1;
     // The mover leaves the drowned flag of an AI-driven car alone.
     vehicle.isRemote = 1;
-    // The few cars nearest the camera get a body that drives on the ground toward the driver's
-    // pose; the others stand at the pose.
-    vehicle.physicsOnDemand = 1;
+    // No body on demand yet: with the bodies of the four cars nearest the player the sample
+    // race's trace still differs from run to run now and then. The cars stand at their drivers'
+    // poses.
+    vehicle.physicsOnDemand = kDriverBodiesOnDemand ? 1 : 0;
 }
 
 void IACarVisibleObject::PickPilotLooks(MVehicle_G& vehicle)

@@ -504,6 +504,10 @@ public:
     float steerAngle = 0.0f;
     float managerDistance = 1000000.0f;
     int32_t managerRank = 100;
+    /// The distance from the local player and the rank among the nearest to it, by which a
+    /// physics-on-demand vehicle gets and loses its body (MVehicle_Manager_G::RankVehicles).
+    float presenceDistance = 1000000.0f;
+    int32_t presenceRank = 100;
     float bodyWidth = 2.5f;
     float bodyLength = 5.0f;
     float bodyRadius = 0.0f;

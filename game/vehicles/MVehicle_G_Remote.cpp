@@ -102,7 +102,7 @@ void MVehicle_G::UpdatePhysicsPresence()
     if (physicsPresent != 0 && GetDynMove() == nullptr)
         DetachPhysics();
     const PhysicsPresenceChange change =
-        DecidePhysicsPresence(placed != 0, physicsPresent != 0, targetValid != 0, managerRank, managerDistance);
+        DecidePhysicsPresence(placed != 0, physicsPresent != 0, targetValid != 0, presenceRank, presenceDistance);
     if (change == PhysicsPresenceChange::Remove) {
         DetachPhysics();
         physicsPresent = 0;

@@ -129,8 +129,8 @@ TEST_F(AiCarTest, ACarNearTheCameraDrivesItsBodyTowardTheDriverAndAFarOneStandsA
     vehicle->physicsOnDemand = 1;
     vehicle->physicsPresent = 1;
     vehicle->placed = 1;
-    vehicle->managerRank = 0;
-    vehicle->managerDistance = 40.0f;
+    vehicle->presenceRank = 0;
+    vehicle->presenceDistance = 40.0f;
     vehicle->meanRestClearance = 0.5f;
     vehicle->position = {10, 2.5f, 25};
     entry.position = {10, 2, 30};
@@ -148,7 +148,7 @@ TEST_F(AiCarTest, ACarNearTheCameraDrivesItsBodyTowardTheDriverAndAFarOneStandsA
     EXPECT_EQ(vehicle->displayUpdates, 0) << "a car with a body is shown by its mover's step";
     EXPECT_EQ(body->contactFlags & IACarVisibleObject::kAiCarContactFlag, 8u);
 
-    vehicle->managerDistance = 170.0f;
+    vehicle->presenceDistance = 170.0f;
     cars.ShowDriverVehicle(entry, driver, 3);
     EXPECT_EQ(vehicle->physicsPresent, 0) << "past 165 the body goes";
     EXPECT_EQ(vehicle->GetDynMove(), nullptr);
@@ -172,7 +172,7 @@ TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
     EXPECT_EQ(vehicle->setupRequest, 1);
     EXPECT_EQ(vehicle->isPlayerVehicle, 0);
     EXPECT_EQ(vehicle->localPhysics, 1);
-    EXPECT_EQ(vehicle->physicsOnDemand, 1) << "a body only near the camera";
+    EXPECT_EQ(vehicle->physicsOnDemand, IACarVisibleObject::kDriverBodiesOnDemand ? 1 : 0);
     EXPECT_EQ(vehicle->pilotLivery.headVariant, headVariant) << "no pilot choices known: none drawn";
 
     vehicle->bodyLivery.requested = 2;

@@ -263,12 +263,9 @@ TEST_F(VehicleMoveTest, DirtRisesOnDirtyGroundAndWaterWashesItToTheFloor)
         EXPECT_FLOAT_EQ(z, 0.5f);
     EXPECT_FLOAT_EQ(dirt.total, 0.5f);
 
-    // The display's ground sample after each step finds no water on this plain ground: the
-    // water is put under the wheel again before every step.
-    for (int i = 0; i < 40; ++i) {
-        owner.wheelWaterDepth[0] = 0.3f;
+    owner.wheelWaterDepth[0] = 0.3f;
+    for (int i = 0; i < 40; ++i)
         Step(0.1f);
-    }
     for (float z : dirt.zones)
         EXPECT_FLOAT_EQ(z, 0.05f);
 

@@ -30,12 +30,12 @@ TEST(VehiclePhysicsPresence, RankAndDistanceGiveAndTakeTheBodyWithHysteresis)
 TEST(VehiclePhysicsPresence, AVehicleNeverPlacedGetsNoBodyAndAFarOneLosesIt)
 {
     MVehicle_G vehicle;
-    vehicle.managerRank = 0;
-    vehicle.managerDistance = 1.0f;
+    vehicle.presenceRank = 0;
+    vehicle.presenceDistance = 1.0f;
     vehicle.UpdatePhysicsPresence();
     EXPECT_EQ(vehicle.physicsPresent, 0);
     vehicle.placed = vehicle.physicsPresent = vehicle.targetValid = 1;
-    vehicle.managerDistance = 166.0f;
+    vehicle.presenceDistance = 166.0f;
     vehicle.UpdatePhysicsPresence();
     EXPECT_EQ(vehicle.physicsPresent, 0);
 }

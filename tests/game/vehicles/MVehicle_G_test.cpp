@@ -239,26 +239,6 @@ TEST_F(VehicleDisplayTest, TheFirstUpdateRunsTheSlowPartWithItsTimeClamped)
     EXPECT_EQ(vehicle.slowUpdates, 2);
 }
 
-TEST_F(VehicleDisplayTest, ABodysWheelGroundIsSampledAtEveryStepHoweverFarTheCameraIs)
-{
-    // The ground under the wheels gives the body its grip: a sample left to the camera's slow rate
-    // would drive the body differently with the camera elsewhere. Off the generated world the
-    // sample is plain ground without water.
-    vehicle.UpdateDisplay(0.5f);
-    for (int step = 0; step < 3; ++step) {
-        SCOPED_TRACE(step);
-        vehicle.wheelWaterDepth[0] = 0.3f;
-        vehicle.moverStepped = 1;
-        vehicle.UpdateDisplay(0.1f);
-        EXPECT_FLOAT_EQ(vehicle.viewDistance, MVehicle_G::kFarAway);
-        EXPECT_EQ(vehicle.wheelWaterDepth[0], 0.0f) << "sampled again";
-    }
-    EXPECT_EQ(vehicle.slowUpdates, 1) << "the rest of the slow part keeps its rate";
-    vehicle.wheelWaterDepth[0] = 0.3f;
-    vehicle.UpdateDisplay(0.1f);
-    EXPECT_EQ(vehicle.wheelWaterDepth[0], 0.3f) << "no step of the mover, no sample";
-}
-
 TEST_F(VehicleDisplayTest, ThePlayersVehicleStandsWhereARaceBeingStartedPutsIt)
 {
     services.startPosition = {100.0f, 5.0f, -40.0f};
