@@ -502,6 +502,21 @@ void PhysicObj_Z::RespawnAt(const Vec3f& position)
     OnShapeChanged();
 }
 
+void PhysicObj_Z::ForgetPastSteps()
+{
+    forceSum = torqueSum = Vec3f();
+    iteration = state;
+    contacts.clear();
+    ReleaseContactRecords();
+    sleepTimer = 1000.0f;
+    activity = rawActivity = 0.0f;
+    resting = 0;
+    recheckTimer = 0.0f;
+    // The probe's clock ran down at the frame times of whatever came before: probe at once.
+    groundProbeTimer = 0.0f;
+    CommonReset();
+}
+
 void PhysicObj_Z::Freeze()
 {
     if (Node_Z* node = GetNode())

@@ -156,6 +156,10 @@ public:
     void RespawnAt(const Vec3f& position);
     /// The same with a rotation; the body is also regrouped.
     void RespawnAtRotation(const Vec3f& position, const Quat& rotation);
+    /// Forgets what the body's past steps left in it: accumulated forces, the contact memory and
+    /// remembered impulses, the sleep and activity measures and the ground probe's clock. A body
+    /// placed afresh then moves the same whatever it went through before.
+    void ForgetPastSteps();
     /// Parks the body: its node hidden, the body frozen and asleep, its collision bits cleared.
     void Freeze();
     /// Clears the group's sleep, and wakes the body when it sleeps.

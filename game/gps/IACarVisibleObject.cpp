@@ -52,6 +52,10 @@ void IACarVisibleObject::SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, 
     vehicle.localPhysics = 1;
     // The mover leaves the drowned flag of an AI-driven car alone.
     vehicle.isRemote = 1;
+    // No body on demand yet: with the bodies of the four cars nearest the player the sample
+    // race's trace still differs from run to run now and then. The cars stand at their drivers'
+    // poses.
+    vehicle.physicsOnDemand = kDriverBodiesOnDemand ? 1 : 0;
 }
 
 void IACarVisibleObject::PickPilotLooks(MVehicle_G& vehicle)
@@ -85,14 +89,21 @@ void IACarVisibleObject::ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& ent
     auto* vehicle = dynamic_cast<MVehicle_G*>(entry.instance.Get());
     if (vehicle == nullptr)
         return;
-    if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove())
-        mover->contactFlags |= kAiCarContactFlag;
-    vehicle->MarkBody(MVehicle_G::kAiCarBodyMarker, true);
     vehicle->MoveToGround(entry.position, entry.rotation);
     if (frameTime == 0.0f)
         frameTime = 1.0f;
     vehicle->SetLookTarget(driver.velocity, {});
-    if (vehicle->replaying == 0)
+    // With a body the pose and velocity just given are its targets; far from the camera the body
+    // goes and the car stands at the pose again.
+    if (vehicle->physicsOnDemand != 0)
+        vehicle->UpdatePhysicsPresence();
+    // Marked after the presence check, so that a body made just now is marked before its first step.
+    if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove())
+        mover->contactFlags |= kAiCarContactFlag;
+    vehicle->MarkBody(MVehicle_G::kAiCarBodyMarker, true);
+    // A car with a body is shown by its mover's step: a second display update would run its
+    // clocks twice a frame.
+    if (vehicle->replaying == 0 && vehicle->physicsPresent == 0)
         vehicle->UpdateDisplay(frameTime);
     RaiseMoverFirstFrame(*vehicle);
 }

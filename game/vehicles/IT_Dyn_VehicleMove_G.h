@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/maths/FastRandom.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Sphere.h"
 #include "engine/maths/Vec3f.h"
@@ -235,6 +236,10 @@ public:
         float bumpPeriod[kWheelSlots] = {};
         float bumpOffset[kWheelSlots] = {};
         float bumpValue[kWheelSlots] = {};
+        /// The body shake's own draws: taken from the process-wide generator, whose state hangs on
+        /// everything else that drew before (the level's load among them), the shake would move
+        /// the body differently from run to run. Started afresh with the record.
+        FastRandom shakeRandom;
         float detachCooldown = 0.0f;
         float collisionBrakeTimer = 0.0f;
         float collisionBrakeTimerB = 0.0f;

@@ -104,7 +104,7 @@ void IT_Dyn_VehicleMove_G::UpdateBodyShake(MotionState& motion, float dt)
         while (timer > period) {
             timer -= period;
             do
-                period = (1.0f / (record.speed + 1.0f) + 0.1f) * (SharedFastRandom().Next() + 1.0f);
+                period = (1.0f / (record.speed + 1.0f) + 0.1f) * (record.shakeRandom.Next() + 1.0f);
             while (period < timer);
         }
         const float phase = period > 0.0f ? std::sin(timer / period * 6.28f) : 0.0f;
@@ -123,7 +123,7 @@ void IT_Dyn_VehicleMove_G::UpdateBodyShake(MotionState& motion, float dt)
     if (record.joltTimer < 0.0f) {
         record.joltTimer = 2.0f;
         record.joltMagnitude =
-            SharedFastRandom().Next() * (sum / static_cast<float>(std::max<uint32_t>(record.wheelCount, 1))) * b;
+            record.shakeRandom.Next() * (sum / static_cast<float>(std::max<uint32_t>(record.wheelCount, 1))) * b;
     } else {
         record.joltMagnitude = 0.0f;
     }

@@ -122,6 +122,9 @@ bool IT_Dyn_VehicleMove_G::CheckState(float dt)
         // The race starts the vehicle afresh: what it did before (settling while the level loaded,
         // at frame times of the machine's speed) would otherwise ride into the race.
         ResetVehicle();
+        ForgetPastSteps();
+        pedals = PedalValues();
+        ResetPadState(controls);
         record.engineCut = 1;
         PlaceVehicle(at, AlignToTerrain(q, at), false);
         return true;

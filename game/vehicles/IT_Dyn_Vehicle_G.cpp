@@ -30,3 +30,21 @@ void IT_Dyn_Vehicle_G::Restart()
         body->ParkSuspended();
     IT_DYNBASE_G::Restart();
 }
+
+bool IT_Dyn_Vehicle_G::RemakeBody()
+{
+    if (GetMove().Get() != nullptr)
+        return true;
+    const Handle_Z inWorld = GetWorld();
+    const Handle_Z own = GetNode();
+    // Out of the world and in again, so that the new body joins the world's lists and physics
+    // the way a copy's first body does when the copy is placed.
+    RemoveFromWorld();
+    SetNode(own);
+    MakeMove("IT_Dyn_VehicleMove_G");
+    SyncMove();
+    if (inWorld.Get() != nullptr)
+        AddToWorld(inWorld);
+    Reset();
+    return GetMove().Get() != nullptr;
+}

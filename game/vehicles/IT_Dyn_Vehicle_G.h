@@ -17,4 +17,8 @@ public:
     void ResetMover() override;
     /// The body parked with its updates suspended, then the item's restart.
     void Restart() override;
+    /// A copy taken back from the game's pool comes without a body: leaving the world dropped
+    /// its mover. It gets a new body, entered into its world as the copy's first one was. True
+    /// when the item has a body.
+    bool RemakeBody();
 };

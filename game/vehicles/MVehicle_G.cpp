@@ -9,12 +9,14 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ResourcePath.h"
 #include "engine/play/Game_Z.h"
+#include "engine/play/ObjectsGameClip_Z.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/World_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/IT_Dyn_Vehicle_G.h"
 #include "game/vehicles/VehicleCatalogue.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
@@ -379,9 +381,19 @@ bool MVehicle_G::AttachPhysics(Handle_Z playerMove)
     if (items == nullptr || resource == nullptr)
         return false;
     physicsNode = items->SpawnNodeUnderObject(resource->GetNameKey());
+    if (auto* item = dynamic_cast<IT_Dyn_Vehicle_G*>(physicsNode.Get()))
+        item->RemakeBody();
     IT_Dyn_VehicleMove_G* mover = GetDynMove();
-    if (mover == nullptr)
+    if (mover == nullptr) {
+        // A node without a body would leave the vehicle neither driven nor placed.
+        DetachPhysics();
         return false;
+    }
+    // A body that the vehicle's owner steers runs whether a camera sees it or not: the clipping
+    // would put it to sleep out of view.
+    if (physicsOnDemand != 0)
+        if (auto* agent = dynamic_cast<Agent_Z*>(physicsNode.Get()))
+            agent->SetFlags(ObjectsGameClip_Z::kAgentNotClipped);
     mover->Bind(GetHandle(), this, params);
     // The reset reads whether a local player drives; the body then falls onto its wheels.
     mover->SetPlayerMove(playerMove);
@@ -397,6 +409,9 @@ void MVehicle_G::DetachPhysics()
     if (physicsNode.Get() != nullptr) {
         // The node goes back to the game's pool: another vehicle may get it.
         MarkBody(kTrafficBodyMarker | kLocalPlayerBodyMarker | kAiCarBodyMarker, false);
+        if (physicsOnDemand != 0)
+            if (auto* agent = dynamic_cast<Agent_Z*>(physicsNode.Get()))
+                agent->ClearFlags(ObjectsGameClip_Z::kAgentNotClipped);
         if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
             mover->Unbind();
         if (ItemMgr_G* items = ItemManager())

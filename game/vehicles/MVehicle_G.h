@@ -71,6 +71,10 @@ public:
     static constexpr uint32_t kTrafficBodyMarker = 0x2;
     static constexpr uint32_t kLocalPlayerBodyMarker = 0x4;
     static constexpr uint32_t kAiCarBodyMarker = 0x8;
+    /// A sleeping body whose recorded target moves faster than this (units a second; the remote
+    /// pad gives no throttle below 1) or stands farther away than kWakeDistance is woken.
+    static constexpr float kWakeSpeed = 1.0f;
+    static constexpr float kWakeDistance = 1.0f;
 
     MVehicle_G();
     ~MVehicle_G() override;
@@ -133,8 +137,12 @@ public:
     void MoveToGround(const Vec3f& at, const Quat& rotation);
     /// The orientation and the ground point under the vehicle (position lowered by the clearance).
     void GetGroundPose(Vec3f& at, Quat& rotation) const;
-    /// Gives or takes the physics body of a physics-on-demand vehicle by its rank and distance.
+    /// Gives or takes the physics body of a physics-on-demand vehicle by its rank and distance;
+    /// hands a present body its targets, waking it when it sleeps while they move on.
     void UpdatePhysicsPresence();
+    /// Whether the recorded target moves faster than kWakeSpeed or stands farther than
+    /// kWakeDistance from the vehicle; false without a target.
+    bool TargetMovesOn() const;
     /// The pad that steers the body toward the recorded target; neutral without a body, a target
     /// or a target velocity.
     void ComputeRemoteControls(ControlRecord& pad);
@@ -499,6 +507,10 @@ public:
     float steerAngle = 0.0f;
     float managerDistance = 1000000.0f;
     int32_t managerRank = 100;
+    /// The distance from the local player and the rank among the nearest to it, by which a
+    /// physics-on-demand vehicle gets and loses its body (MVehicle_Manager_G::RankVehicles).
+    float presenceDistance = 1000000.0f;
+    int32_t presenceRank = 100;
     float bodyWidth = 2.5f;
     float bodyLength = 5.0f;
     float bodyRadius = 0.0f;

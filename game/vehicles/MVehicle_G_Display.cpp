@@ -100,6 +100,11 @@ void MVehicle_G::UpdateDisplay(float dt)
         skeleton->RefreshLocalLinks();
     VehicleServices* services = VehicleServices::Current();
     const bool paused = services != nullptr && services->IsGamePaused();
+    // The generated world's ground under the wheels gives the body its grip: it is sampled at
+    // every step of the mover, not at a rate that the camera's distance sets, so that a body
+    // drives the same wherever the camera is.
+    if (GenWorld_Z::Of(GetVehicleWorld()) != nullptr)
+        UpdateWheelSurfaces();
     if (!paused) {
         if (viewDistance < kNearSoundDistance && !AreVehicleSoundsSuspended())
             UpdateSounds(dt);
@@ -135,7 +140,8 @@ void MVehicle_G::RunSlowStep(float dt)
 {
     ++slowUpdates;
     lastSlowTime = dt;
-    if (viewDistance < 250.0f)
+    // Off the generated world the ground is plain: the near vehicles are given it here.
+    if (viewDistance < 250.0f && GenWorld_Z::Of(GetVehicleWorld()) == nullptr)
         UpdateWheelSurfaces();
     if (moverEngineSpeed == 0)
         engineSpeed = DisplayEngineSpeed(velocity.Length());

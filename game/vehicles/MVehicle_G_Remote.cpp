@@ -97,8 +97,12 @@ void MVehicle_G::GetGroundPose(Vec3f& at, Quat& rotation) const
 
 void MVehicle_G::UpdatePhysicsPresence()
 {
+    // A body lost to others (its node taken back, its mover gone) leaves the vehicle without one:
+    // kept as present, the vehicle would be neither driven nor placed again.
+    if (physicsPresent != 0 && GetDynMove() == nullptr)
+        DetachPhysics();
     const PhysicsPresenceChange change =
-        DecidePhysicsPresence(placed != 0, physicsPresent != 0, targetValid != 0, managerRank, managerDistance);
+        DecidePhysicsPresence(placed != 0, physicsPresent != 0, targetValid != 0, presenceRank, presenceDistance);
     if (change == PhysicsPresenceChange::Remove) {
         DetachPhysics();
         physicsPresent = 0;
@@ -106,7 +110,8 @@ void MVehicle_G::UpdatePhysicsPresence()
     }
     if (change == PhysicsPresenceChange::Create) {
         physicsPresent = 1;
-        AttachPhysics(Handle_Z());
+        if (!AttachPhysics(Handle_Z()))
+            return;
         physicsPresent = 1;
         const Vec3f at = position - Vec3f(0.0f, params[10], params[11]);
         SetPose(at, orientation);
@@ -121,10 +126,21 @@ void MVehicle_G::UpdatePhysicsPresence()
     if (physicsPresent == 0 || targetValid == 0)
         return;
     if (IT_Dyn_VehicleMove_G* mover = GetDynMove()) {
+        // A body that fell asleep while its target stood still would never follow it again.
+        if (mover->asleep != 0 && TargetMovesOn())
+            mover->Wake();
         mover->SetNetTarget(targetPosition, targetOrientation);
         if (targetVelocityValid != 0)
             mover->SetNetVelocity(targetVelocity);
     }
+}
+
+bool MVehicle_G::TargetMovesOn() const
+{
+    if (targetValid == 0)
+        return false;
+    const bool moving = targetVelocityValid != 0 && targetVelocity.Length() > kWakeSpeed;
+    return moving || (targetPosition - position).Length() > kWakeDistance;
 }
 
 void MVehicle_G::ComputeRemoteControls(ControlRecord& pad)

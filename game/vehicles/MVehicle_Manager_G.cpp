@@ -45,6 +45,26 @@ void RankVehicleList(MVehicle_G* const* vehicles, uint32_t count, const Vec3f& e
     }
 }
 
+void RankVehiclesForBodies(MVehicle_G* const* vehicles, uint32_t count, const Vec3f& player)
+{
+    const uint32_t n = std::min(count, MVehicle_Manager_G::kMaxRanked);
+    MVehicle_G* order[MVehicle_Manager_G::kMaxRanked];
+    for (uint32_t i = 0; i < n; ++i) {
+        MVehicle_G& v = *vehicles[i];
+        v.presenceDistance = v.isPlayerVehicle != 0 ? MVehicle_Manager_G::kPlayerDistance : (v.position - player).Length();
+        order[i] = &v;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t best = i;
+        for (uint32_t j = i + 1; j < n; ++j)
+            if (order[j]->presenceDistance < order[best]->presenceDistance)
+                best = j;
+        if (best != i)
+            std::swap(order[i], order[best]);
+        order[i]->presenceRank = static_cast<int32_t>(i);
+    }
+}
+
 void CullVehicleList(MVehicle_G* const* vehicles, uint32_t count, const std::function<bool(const Vec3f&)>& visible)
 {
     for (uint32_t i = 0; i < count; ++i)
@@ -78,6 +98,9 @@ bool MVehicle_Manager_G::RankVehicles()
     };
     const DynArray_Z<MVehicle_G*, 8>& list = MVehicle_G::List();
     RankVehicleList(list.GetArray(), list.GetCount(), eye, visible);
+    Vec3f player;
+    if (GetLocalPlayerOrigin(player) || GetLocalPlayerPosition(player))
+        RankVehiclesForBodies(list.GetArray(), list.GetCount(), player);
     CullVehicleList(list.GetArray(), list.GetCount(), visible);
     return true;
 }

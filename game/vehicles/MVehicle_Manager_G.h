@@ -20,7 +20,8 @@ public:
     static constexpr float kPlayerDistance = 1e18f;
 
     void Update(float dt) override;
-    /// Ranks the vehicle list from the local player's camera; false (nothing changed) without one.
+    /// Ranks the vehicle list from the local player's camera, and for the bodies from the local
+    /// player; false (nothing changed) without a camera.
     bool RankVehicles();
 };
 
@@ -29,6 +30,12 @@ public:
 /// player's vehicle; ranks by ascending distance, equal distances in list order.
 void RankVehicleList(MVehicle_G* const* vehicles, uint32_t count, const Vec3f& eye,
                      const std::function<bool(const Vec3f&)>& visible);
+/// The ranking that gives and takes the bodies of physics-on-demand vehicles, over the same
+/// vehicles: each one's distance from the local player, 1e18 for the player's vehicle, ranks by
+/// ascending distance, equal distances in list order. The player stands where the simulation put
+/// it; the camera, whose place hangs on what came before, would give a body in one run and not in
+/// another.
+void RankVehiclesForBodies(MVehicle_G* const* vehicles, uint32_t count, const Vec3f& player);
 /// The camera culling of every listed vehicle: visibleToCamera says whether the same sphere
 /// around it is in the view (the exhausts smoke and flame only then).
 void CullVehicleList(MVehicle_G* const* vehicles, uint32_t count, const std::function<bool(const Vec3f&)>& visible);

@@ -122,6 +122,42 @@ TEST_F(AiCarTest, EveryFrameTheCarIsMarkedForContactsPutAtItsDriverAndShownAfres
     EXPECT_FLOAT_EQ(vehicle->velocity.z, 5.0f);
 }
 
+TEST_F(AiCarTest, ACarNearTheCameraDrivesItsBodyTowardTheDriverAndAFarOneStandsAtThePoseAgain)
+{
+    // The car's body is already there, as UpdatePhysicsPresence leaves it once the car ranks
+    // among the four nearest the camera.
+    vehicle->physicsOnDemand = 1;
+    vehicle->physicsPresent = 1;
+    vehicle->placed = 1;
+    vehicle->presenceRank = 0;
+    vehicle->presenceDistance = 40.0f;
+    vehicle->meanRestClearance = 0.5f;
+    vehicle->position = {10, 2.5f, 25};
+    entry.position = {10, 2, 30};
+    RaceRunView::Driver driver;
+    driver.velocity = {0, 0, 5};
+    cars.frameTime = 0.5f;
+    cars.ShowDriverVehicle(entry, driver, 3);
+    EXPECT_EQ(vehicle->physicsPresent, 1);
+    EXPECT_EQ(vehicle->targetValid, 1);
+    EXPECT_FLOAT_EQ(vehicle->targetPosition.y, 2.5f) << "the driver's pose raised by the ride height";
+    EXPECT_FLOAT_EQ(vehicle->targetPosition.z, 30.0f);
+    EXPECT_FLOAT_EQ(vehicle->position.z, 25.0f) << "within the teleport distance the body is steered, not moved";
+    EXPECT_FLOAT_EQ(body->record.netPosition.z, 30.0f) << "the body's target";
+    EXPECT_FLOAT_EQ(body->record.netVelocity.z, 5.0f) << "and its velocity: the driver's kinematic velocity";
+    EXPECT_EQ(vehicle->displayUpdates, 0) << "a car with a body is shown by its mover's step";
+    EXPECT_EQ(body->contactFlags & IACarVisibleObject::kAiCarContactFlag, 8u);
+
+    vehicle->presenceDistance = 170.0f;
+    cars.ShowDriverVehicle(entry, driver, 3);
+    EXPECT_EQ(vehicle->physicsPresent, 0) << "past 165 the body goes";
+    EXPECT_EQ(vehicle->GetDynMove(), nullptr);
+    EXPECT_EQ(vehicle->displayUpdates, 1) << "shown by the registry again";
+    cars.ShowDriverVehicle(entry, driver, 3);
+    EXPECT_FLOAT_EQ(vehicle->position.z, 30.0f) << "placed at the driver's pose";
+    EXPECT_FLOAT_EQ(vehicle->velocity.z, 5.0f);
+}
+
 TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
 {
     vehicle->isPlayerVehicle = 1;
@@ -136,6 +172,7 @@ TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
     EXPECT_EQ(vehicle->setupRequest, 1);
     EXPECT_EQ(vehicle->isPlayerVehicle, 0);
     EXPECT_EQ(vehicle->localPhysics, 1);
+    EXPECT_EQ(vehicle->physicsOnDemand, IACarVisibleObject::kDriverBodiesOnDemand ? 1 : 0);
     EXPECT_EQ(vehicle->pilotLivery.headVariant, headVariant) << "no pilot choices known: none drawn";
 
     vehicle->bodyLivery.requested = 2;

@@ -340,3 +340,26 @@ TEST_F(VehicleEffectsTest, AWheelWhoseBitIsSetInEntry669NeverGetsAnEmitter)
 }
 
 } // namespace
+
+TEST_F(VehicleEffectsTest, OnTheGeneratedWorldABodysWheelGroundIsSampledAtEveryStepHoweverFarTheCameraIs)
+{
+    // The ground under the wheels gives the body its grip: a sample left to the camera's slow rate
+    // would drive the body differently with the camera elsewhere.
+    vehicle.UpdateDisplay(0.5f);
+    const int32_t slow = vehicle.slowUpdates;
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        // A vehicle other than the player's samples again once it has moved a little.
+        vehicle.position.x += 10.0f;
+        vehicle.bodyPosition.x += 10.0f;
+        vehicle.wheelWaterDepth[0] = 0.3f;
+        vehicle.moverStepped = 1;
+        vehicle.UpdateDisplay(0.1f);
+        EXPECT_FLOAT_EQ(vehicle.viewDistance, MVehicle_G::kFarAway) << "no local camera: far away";
+        EXPECT_EQ(vehicle.wheelWaterDepth[0], 0.0f) << "sampled again: the ground here holds no water";
+    }
+    EXPECT_EQ(vehicle.slowUpdates, slow) << "the rest of the slow part keeps its rate";
+    vehicle.wheelWaterDepth[0] = 0.3f;
+    vehicle.UpdateDisplay(0.1f);
+    EXPECT_EQ(vehicle.wheelWaterDepth[0], 0.3f) << "no step of the mover, no sample";
+}

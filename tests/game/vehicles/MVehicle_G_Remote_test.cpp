@@ -30,14 +30,35 @@ TEST(VehiclePhysicsPresence, RankAndDistanceGiveAndTakeTheBodyWithHysteresis)
 TEST(VehiclePhysicsPresence, AVehicleNeverPlacedGetsNoBodyAndAFarOneLosesIt)
 {
     MVehicle_G vehicle;
-    vehicle.managerRank = 0;
-    vehicle.managerDistance = 1.0f;
+    vehicle.presenceRank = 0;
+    vehicle.presenceDistance = 1.0f;
     vehicle.UpdatePhysicsPresence();
     EXPECT_EQ(vehicle.physicsPresent, 0);
     vehicle.placed = vehicle.physicsPresent = vehicle.targetValid = 1;
-    vehicle.managerDistance = 166.0f;
+    vehicle.presenceDistance = 166.0f;
     vehicle.UpdatePhysicsPresence();
     EXPECT_EQ(vehicle.physicsPresent, 0);
+}
+
+TEST(VehiclePhysicsPresence, ATargetMovesOnWhenItIsFastOrFarEnoughToWakeTheBody)
+{
+    struct Case {
+        bool target, velocityKnown;
+        float speed, distance;
+        bool movesOn;
+    };
+    const Case cases[] = {
+        {false, true, 5.0f, 5.0f, false}, {true, true, 1.5f, 0.0f, true},  {true, true, 0.5f, 0.5f, false},
+        {true, false, 5.0f, 0.5f, false}, {true, false, 0.0f, 1.5f, true},
+    };
+    for (const Case& c : cases) {
+        MVehicle_G vehicle;
+        vehicle.targetValid = c.target ? 1 : 0;
+        vehicle.targetVelocityValid = c.velocityKnown ? 1 : 0;
+        vehicle.targetVelocity = Vec3f(0.0f, 0.0f, c.speed);
+        vehicle.targetPosition = Vec3f(c.distance, 0.0f, 0.0f);
+        EXPECT_EQ(vehicle.TargetMovesOn(), c.movesOn) << c.target << c.velocityKnown << " " << c.speed << " " << c.distance;
+    }
 }
 
 TEST(VehiclePlacement, MoveToTeleportsOnlyBeyondItsDistance)

@@ -57,6 +57,35 @@ TEST_F(RankingTest, RanksByWeightedDistanceWithThePlayerLastAndTiesInListOrderAn
     }
 }
 
+TEST_F(RankingTest, TheBodiesGoByTheDistanceFromThePlayerWhereverTheCameraLooks)
+{
+    struct Case {
+        float z;
+        bool player;
+        float distance;
+        int32_t rank;
+    };
+    // The player stands at z = 10; what is behind the camera counts no further for the bodies.
+    const Case cases[] = {
+        {10.0f, true, 1e18f, 3},
+        {-40.0f, false, 50.0f, 1},
+        {150.0f, false, 140.0f, 2},
+        {30.0f, false, 20.0f, 0},
+    };
+    for (const Case& c : cases)
+        Add(c.z, c.player);
+    std::vector<MVehicle_G*> list;
+    for (auto& v : vehicles)
+        list.push_back(v.get());
+    RankVehiclesForBodies(list.data(), static_cast<uint32_t>(list.size()), Vec3f(0.0f, 0.0f, 10.0f));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(vehicles[i]->presenceDistance, cases[i].distance);
+        EXPECT_EQ(vehicles[i]->presenceRank, cases[i].rank);
+        EXPECT_EQ(vehicles[i]->managerRank, 100) << "the camera's ranking is its own";
+    }
+}
+
 TEST_F(RankingTest, VehiclesPastThe256thAreNotRanked)
 {
     for (int i = 0; i < 257; ++i)
