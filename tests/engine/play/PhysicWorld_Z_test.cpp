@@ -144,6 +144,28 @@ TEST_F(PhysicWorldTest, TouchingBodiesShareAGroupAndDistantOnesDoNot)
     EXPECT_NE(a.group, c.group);
 }
 
+TEST_F(PhysicWorldTest, ABodyThatComesToTouchASleepingOneWakesIt)
+{
+    // An awake body put beside a sleeping one (their grouping spheres overlap) joins its group,
+    // and the group, solved again, wakes its sleeper.
+    WatchedBody& sleeper = AddBody(Vec3f(0.0f, 0.0f, 0.0f));
+    UpdateUntilAsleep(physics, sleeper, 200);
+    ASSERT_EQ(sleeper.asleep, 1);
+    WatchedBody& mover = AddBody(Vec3f(50.0f, 0.0f, 0.0f));
+    mover.noSleep = 1;
+    for (int i = 0; i < 3; ++i)
+        physics.Update(0.02f);
+    EXPECT_EQ(sleeper.asleep, 1) << "far off, it sleeps on";
+    Node_Z& node = *mover.GetNode();
+    node.SetPosition(Vec3f(0.1f, 0.0f, 0.0f));
+    node.Update();
+    node.flags |= PhysicWorld_Z::kNodeMovedByOthers;
+    for (int i = 0; i < 3; ++i)
+        physics.Update(0.02f);
+    EXPECT_EQ(mover.group, sleeper.group);
+    EXPECT_EQ(sleeper.asleep, 0);
+}
+
 TEST_F(PhysicWorldTest, PlaceAtLeavesABodyWhereItIsAndRespawnAtMovesIt)
 {
     WatchedBody& body = AddBody(Vec3f(1.0f, 0.0f, 0.0f));
