@@ -52,10 +52,9 @@ void IACarVisibleObject::SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, 
     vehicle.localPhysics = 1;
     // The mover leaves the drowned flag of an AI-driven car alone.
     vehicle.isRemote = 1;
-    // No body on demand yet: with the bodies of the four cars nearest the player the sample
-    // race's trace still differs from run to run now and then. The cars stand at their drivers'
-    // poses.
-    vehicle.physicsOnDemand = kDriverBodiesOnDemand ? 1 : 0;
+    // The cars nearest the player drive a body toward their drivers' poses; the others stand at
+    // the poses.
+    vehicle.physicsOnDemand = 1;
 }
 
 void IACarVisibleObject::PickPilotLooks(MVehicle_G& vehicle)

@@ -24,8 +24,6 @@ public:
     static constexpr int32_t kColourSlots = 10;
     /// The contact flag that marks an AI car's body for the player's vehicle.
     static constexpr uint32_t kAiCarContactFlag = 8;
-    /// Whether the AI cars get their physics bodies on demand (MVehicle_G::UpdatePhysicsPresence).
-    static constexpr bool kDriverBodiesOnDemand = false;
     /// A pilot part's look is drawn among its first two choices.
     static constexpr int32_t kMaxPilotChoice = 2;
 
@@ -43,7 +41,7 @@ public:
     void ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& entry, const RaceRunView::Driver& driver, int32_t slot);
     /// A new AI car: shown, set up with the model and colour slot, no livery, livery level of detail
     /// 0, rig parts hidden, pilot looks drawn, a non-player vehicle with its own physics, its
-    /// body made on demand when kDriverBodiesOnDemand says so.
+    /// body made on demand (MVehicle_G::UpdatePhysicsPresence).
     static void SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, int32_t slot);
     /// Head, chest and legs, then their liveries: each drawn from 1 to min(2, the part's choices)
     /// with the engine's fast random and kept only when the part offers it.

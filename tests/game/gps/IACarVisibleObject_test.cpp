@@ -172,7 +172,7 @@ TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
     EXPECT_EQ(vehicle->setupRequest, 1);
     EXPECT_EQ(vehicle->isPlayerVehicle, 0);
     EXPECT_EQ(vehicle->localPhysics, 1);
-    EXPECT_EQ(vehicle->physicsOnDemand, IACarVisibleObject::kDriverBodiesOnDemand ? 1 : 0);
+    EXPECT_EQ(vehicle->physicsOnDemand, 1);
     EXPECT_EQ(vehicle->pilotLivery.headVariant, headVariant) << "no pilot choices known: none drawn";
 
     vehicle->bodyLivery.requested = 2;
