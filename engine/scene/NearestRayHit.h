@@ -8,6 +8,9 @@
 
 class NodeWorld;
 
+/// The classes that the game's rays at the ground meet: the level's solid volumes and surfaces.
+inline constexpr uint32_t kGroundRayMasks[4] = {0x202, 0x10FC1, 0, 0};
+
 /// The nearest hit of a ray through the world's collision grid, in a hit record of the caller's
 /// own (the movers' shared record is left alone): `valid` is 0 when nothing answered within the
 /// ray's length. Main thread.

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The ground rays' classes: the level's solid volumes and surfaces.
-constexpr uint32_t kGroundRayValues[4] = {0x202, 0x10FC1, 0, 0};
-
 struct Excluded {
     const MVehicle_G* own;
     Handle_Z generatedRoot;
@@ -22,11 +19,15 @@ bool KeepNode(const Node_Z& node, const void* context)
     const auto& excluded = *static_cast<const Excluded*>(context);
     if (excluded.own != nullptr && excluded.own->OwnsNode(node))
         return false;
-    const Handle_Z root = excluded.generatedRoot;
-    return root.Get() == nullptr || (node.GetHandle() != root && !node.HasAncestor(root));
+    return !IsPlacedUnder(node, excluded.generatedRoot);
 }
 
 } // namespace
+
+bool IsPlacedUnder(const Node_Z& node, Handle_Z placedRoot)
+{
+    return placedRoot.Get() != nullptr && (node.GetHandle() == placedRoot || node.HasAncestor(placedRoot));
+}
 
 bool AIGroundRay::Cast(const Vec3f& origin, float length, const MVehicle_G* own, const GenWorldTerrain_Z* generated,
                        float& height, Vec3f& normal) const
@@ -35,7 +36,7 @@ bool AIGroundRay::Cast(const Vec3f& origin, float length, const MVehicle_G* own,
     if (grid == nullptr)
         return false;
     const Excluded excluded{own, generated != nullptr ? generated->subRootNode : Handle_Z()};
-    const MoveHit hit = NearestRayHit(*grid, DownwardRay(origin, length), kGroundRayValues, &KeepNode, &excluded);
+    const MoveHit hit = NearestRayHit(*grid, DownwardRay(origin, length), kGroundRayMasks, &KeepNode, &excluded);
     if (hit.valid == 0)
         return false;
     height = origin.y - hit.ray.distance;

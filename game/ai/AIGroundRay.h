@@ -5,6 +5,11 @@
 
 class GenWorldTerrain_Z;
 class MVehicle_G;
+class Node_Z;
+
+/// Whether node is placedRoot or hangs below it (never with a null root): what the generated world
+/// places under its sub-root, which the game's rays at the ground pass through.
+bool IsPlacedUnder(const Node_Z& node, Handle_Z placedRoot);
 
 /// The AI drivers' ray straight down against the collision objects of the world's grid. It
 /// leaves out the driver's own vehicle, and whatever the generated world places under its

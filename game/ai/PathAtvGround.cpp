@@ -4,6 +4,7 @@
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/NearestRayHit.h"
 #include "engine/scene/Node_Z.h"
+#include "game/ai/AIGroundRay.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -11,15 +12,11 @@
 
 namespace {
 
-// The masks of the game's other downward rays at the ground (the navigator's, the tornadoes').
-constexpr uint32_t kObjectRayMasks[4] = {0x202, 0x10FC1, 0, 0};
-
 // What the grid search stands on: the level's own objects, not what the generated world placed
 // under its root nor any vehicle.
 bool StandsStill(const Node_Z& node, const void* context)
 {
-    const Handle_Z root = *static_cast<const Handle_Z*>(context);
-    if (root.Get() != nullptr && (node.GetHandle() == root || node.HasAncestor(root)))
+    if (IsPlacedUnder(node, *static_cast<const Handle_Z*>(context)))
         return false;
     const auto& vehicles = MVehicle_G::List();
     for (uint32_t i = 0; i < vehicles.GetCount(); ++i)
@@ -40,7 +37,7 @@ float GenWorldPathGround::ObjectTopBelow(float x, float z, float top, float leng
     if (objects == nullptr)
         return kNoObject;
     const MoveHit nearest =
-        NearestRayHit(*objects, DownwardRay(Vec3f(x, top, z), length), kObjectRayMasks, &StandsStill, &placedRoot);
+        NearestRayHit(*objects, DownwardRay(Vec3f(x, top, z), length), kGroundRayMasks, &StandsStill, &placedRoot);
     return nearest.valid != 0 ? top - nearest.ray.distance : kNoObject;
 }
 

@@ -24,9 +24,6 @@
 
 namespace {
 
-// The ray classes of the props and the ground the particles splash on (boxes of mask 2 and the
-// meshes), as the other ground rays of the game ask them.
-constexpr uint32_t kLiquidRayMasks[4] = {0x202, 0x10FC1, 0, 0};
 constexpr float kLiquidTwoPi = 6.28f;
 constexpr float kLiquidNearZeroSq = 1e-6f;
 /// Washing: each hit adds this share of the pool.
@@ -404,7 +401,7 @@ bool LiquidFlow_G::CastParticleRay(const LiquidJet& jet, const Vec3f& origin, co
     ray.origin = origin;
     ray.direction = displacement / length;
     ray.length = length;
-    const MoveHit nearest = NearestRayHit(*grid, ray, kLiquidRayMasks);
+    const MoveHit nearest = NearestRayHit(*grid, ray, kGroundRayMasks);
     if (nearest.valid == 0)
         return false;
     out.point = nearest.ray.point;

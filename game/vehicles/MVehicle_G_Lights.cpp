@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kRigWheelSlot[MVehicle_G::kWheelSlots] = {0, 1, 3, 4, 2, 5};
 /// A zone's damage must move by more than this before the body is dented afresh.
 constexpr float kDentChange = 0.01f;
-constexpr uint32_t kSpringRayMasks[4] = {0x202, 0x10FC1, 0, 0};
 
 /// The world's collision geometry along a spring point's move.
 class WorldSpringCollider : public SpringPointCollider {
@@ -41,7 +40,7 @@ public:
         Segment_Init(ray, a, b);
         if (grid == nullptr || !(ray.length > 0.0f))
             return false;
-        const MoveHit nearest = NearestRayHit(*grid, ray, kSpringRayMasks);
+        const MoveHit nearest = NearestRayHit(*grid, ray, kGroundRayMasks);
         if (nearest.valid == 0)
             return false;
         hit = ray.origin + ray.direction * nearest.ray.distance;

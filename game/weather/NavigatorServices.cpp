@@ -19,7 +19,6 @@ namespace {
 constexpr float kNoGround = -10000.0f;
 constexpr float kRayStart = 10.0f;
 constexpr float kRayLength = 100.0f;
-constexpr uint32_t kGroundRayMasks[4] = {0x202, 0x10FC1, 0, 0};
 
 World_Z* FirstGameWorld()
 {

@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kTornadoNoGround = -10000.0f;
 constexpr float kTornadoRayLength = 100.0f;
-constexpr uint32_t kTornadoRayMasks[4] = {0x202, 0x10FC1, 0, 0};
 constexpr uint32_t kTornadoNodeStepFlag = 0x08000000;
 
 uint64_t TornadoSharedClock()
@@ -166,7 +165,7 @@ float TornadoManipulator_G::GetGroundHeight(const Vec3f& pos) const
     const Node_Z* node = MovedNode();
     NodeWorld* grid = node != nullptr ? NodeWorld::Get(node->worldIndex) : nullptr;
     if (grid != nullptr) {
-        const MoveHit nearest = NearestRayHit(*grid, DownwardRay(pos, kTornadoRayLength), kTornadoRayMasks);
+        const MoveHit nearest = NearestRayHit(*grid, DownwardRay(pos, kTornadoRayLength), kGroundRayMasks);
         if (nearest.valid != 0)
             h = std::max(h, pos.y - nearest.ray.distance);
     }
