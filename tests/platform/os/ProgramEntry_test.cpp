@@ -3479,12 +3479,23 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     for (std::string& variable : game.environment)
         if (variable.rfind("XDG_CACHE_HOME=", 0) == 0)
             variable = "XDG_CACHE_HOME=" + (folder / "cache");
-    // The level's own vehicle is the first listed, the spawned buggy the second; facing away from
-    // it, the buggy's chase camera leaves it behind and beyond the near-sound distance.
-    game.inputText = "UnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 315 player\nCameraCommand 0 12 snap 1\n"
-                     "SetFrame 6\nVehicleScript 1 Throttle.txt\nWaitFrames 60\neXit\n";
+    // Only the engines are heard: the debug menu's switches silence the vehicles' other sound groups
+    // (drifts, rolling, impacts, absorbers, bangs, gravel), whose tones would otherwise outweigh the
+    // engine's whenever the wheels slide or roll.
+    std::string lines = "UnPause\n";
+    for (int item = 40190; item <= 40195; ++item)
+        lines += "ChooseMenuItem " + std::to_string(item) + "\n";
+    // The buggy stands on open ground, off the ground that the generation thread reshapes (its flats
+    // and roads): that reaches the main thread at times that depend on the machine's speed, and a
+    // buggy put down there before it came would rest and slide on the old ground, then drop onto
+    // the new one at any time of the run. The level's own vehicle is the first listed, the
+    // spawned buggy the second; facing away from it, the buggy's chase camera leaves it behind and
+    // beyond the near-sound distance.
+    game.inputText = lines + "VehicleSpawn MESH_ID_BUGGY_OFF_2 150 150 315 player\nCameraCommand 0 12 snap 1\n"
+                             "SetFrame 6\nVehicleScript 1 Throttle.txt\nWaitFrames 60\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_EQ(game.out.find(">? ChooseMenuItem"), std::string::npos) << game.out;
     const std::string bytes = TempFolder::Read(folder / "cache/ridgerun/sound.wav");
     WavFileContent wav;
     std::string error;
