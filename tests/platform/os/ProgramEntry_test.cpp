@@ -3461,6 +3461,35 @@ size_t FirstSoundingFrame(const WavFileContent& wav)
 
 } // namespace
 
+TEST_F(ProgramEntryTest, AVehicleSpawnedAsTheLevelStartsRestsOnTheGroundThatStaysUnderIt)
+{
+    // The buggy is put down on the sample world's reshaped ground in the very frame the level's
+    // loading ends: the generation thread's flats and roads reach the main thread at times that
+    // depend on the machine's speed, and a buggy put down before them rested on the ground as it
+    // was, a unit and more too high, then dropped when they came. It settles within a few hundredths.
+    UseSampleCopy();
+    game.arguments = {"-NullRender"};
+    game.inputText = "UnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 315\nVehicleTrace 1 spawn.csv\nSetFrame 6\n"
+                     "VehiclePad 1 0 1 0 1\nWaitFrames 40\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    std::istringstream rows(TempFolder::Read(folder / "home/.local/share/ridgerun/spawn.csv"));
+    std::string row;
+    ASSERT_TRUE(std::getline(rows, row));
+    ASSERT_EQ(row.rfind("frame,time,vehicle,px,py,", 0), 0u) << row;
+    std::vector<float> heights;
+    while (std::getline(rows, row)) {
+        std::istringstream cells(row);
+        std::string cell;
+        for (int column = 0; column <= 4 && std::getline(cells, cell, ','); ++column)
+            if (column == 4)
+                heights.push_back(std::stof(cell));
+    }
+    ASSERT_GE(heights.size(), 20u) << "the buggy steps while its pad holds it";
+    const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_LT(*highest - *lowest, 0.3f) << "from " << heights.front() << " to " << heights.back();
+}
+
 TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
 {
     // The sample level without its music: the buggy is spawned as the player's vehicle and a script
