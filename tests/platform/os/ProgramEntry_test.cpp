@@ -3514,10 +3514,9 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     std::string lines = "UnPause\n";
     for (int item = 40190; item <= 40195; ++item)
         lines += "ChooseMenuItem " + std::to_string(item) + "\n";
-    // The buggy stands on open ground, off the ground that the generation thread reshapes (its flats
-    // and roads): that reaches the main thread at times that depend on the machine's speed, and a
-    // buggy put down there before it came would rest and slide on the old ground, then drop onto
-    // the new one at any time of the run. The level's own vehicle is the first listed, the
+    // The buggy stands and drives on open ground, off the flats and roads that the generation thread
+    // reshapes: those come in around the camera as it moves, at times that depend on the machine's
+    // speed, and the buggy's run must not hang on them. The level's own vehicle is the first listed, the
     // spawned buggy the second; facing away from it, the buggy's chase camera leaves it behind and
     // beyond the near-sound distance.
     game.inputText = lines + "VehicleSpawn MESH_ID_BUGGY_OFF_2 150 150 315 player\nCameraCommand 0 12 snap 1\n"
