@@ -27,6 +27,7 @@
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsFlameEmitter_G.h"
 #include "game/weather/SpecialEffectsWheelEmitter_G.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,11 +59,19 @@ MVehicle_G* MakeVehicleAgent(Game_Z& game)
 }
 
 // Puts the vehicle's body at (x, z) on the ground that the mover's placement finds (the higher of
-// the world's collision ground and the generated terrain), raised by its rest clearance.
+// the world's collision ground and the generated terrain), raised by its rest clearance. The
+// generated world's flats and roads reach the main thread from the generation thread at times that
+// depend on the machine's speed: the generation first catches up with its camera, so that a vehicle
+// put down near it rests on the ground that stays there, not on the ground as it was before them
+// (where it would slide, then drop when they came).
 void PlaceOnGround(MVehicle_G& vehicle, float x, float z, float headingDegrees)
 {
     const Quat rotation = Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), headingDegrees * 0.017453292f);
     World_Z* world = vehicle.GetVehicleWorld();
+    if (auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world))) {
+        generated->WithStepsHeld([] {});
+        generated->Pump();
+    }
     float height = GenWorld_Z::GetHeightAt(Vec3f(x, 0.0f, z), world);
     Vec3f normal;
     // The mover's probe looks 100 down from just above its point: from above the terrain it finds

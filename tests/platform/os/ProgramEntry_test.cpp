@@ -3461,6 +3461,35 @@ size_t FirstSoundingFrame(const WavFileContent& wav)
 
 } // namespace
 
+TEST_F(ProgramEntryTest, AVehicleSpawnedAsTheLevelStartsRestsOnTheGroundThatStaysUnderIt)
+{
+    // The buggy is put down on the sample world's reshaped ground in the very frame the level's
+    // loading ends: the generation thread's flats and roads reach the main thread at times that
+    // depend on the machine's speed, and a buggy put down before them rested on the ground as it
+    // was, a unit and more too high, then dropped when they came. It settles within a few hundredths.
+    UseSampleCopy();
+    game.arguments = {"-NullRender"};
+    game.inputText = "UnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 315\nVehicleTrace 1 spawn.csv\nSetFrame 6\n"
+                     "VehiclePad 1 0 1 0 1\nWaitFrames 40\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    std::istringstream rows(TempFolder::Read(folder / "home/.local/share/ridgerun/spawn.csv"));
+    std::string row;
+    ASSERT_TRUE(std::getline(rows, row));
+    ASSERT_EQ(row.rfind("frame,time,vehicle,px,py,", 0), 0u) << row;
+    std::vector<float> heights;
+    while (std::getline(rows, row)) {
+        std::istringstream cells(row);
+        std::string cell;
+        for (int column = 0; column <= 4 && std::getline(cells, cell, ','); ++column)
+            if (column == 4)
+                heights.push_back(std::stof(cell));
+    }
+    ASSERT_GE(heights.size(), 20u) << "the buggy steps while its pad holds it";
+    const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_LT(*highest - *lowest, 0.3f) << "from " << heights.front() << " to " << heights.back();
+}
+
 TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
 {
     // The sample level without its music: the buggy is spawned as the player's vehicle and a script
@@ -3479,12 +3508,22 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     for (std::string& variable : game.environment)
         if (variable.rfind("XDG_CACHE_HOME=", 0) == 0)
             variable = "XDG_CACHE_HOME=" + (folder / "cache");
-    // The level's own vehicle is the first listed, the spawned buggy the second; facing away from
-    // it, the buggy's chase camera leaves it behind and beyond the near-sound distance.
-    game.inputText = "UnPause\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 315 player\nCameraCommand 0 12 snap 1\n"
-                     "SetFrame 6\nVehicleScript 1 Throttle.txt\nWaitFrames 60\neXit\n";
+    // Only the engines are heard: the debug menu's switches silence the vehicles' other sound groups
+    // (drifts, rolling, impacts, absorbers, bangs, gravel), whose tones would otherwise outweigh the
+    // engine's whenever the wheels slide or roll.
+    std::string lines = "UnPause\n";
+    for (int item = 40190; item <= 40195; ++item)
+        lines += "ChooseMenuItem " + std::to_string(item) + "\n";
+    // The buggy stands and drives on open ground, off the flats and roads that the generation thread
+    // reshapes: those come in around the camera as it moves, at times that depend on the machine's
+    // speed, and the buggy's run must not hang on them. The level's own vehicle is the first listed, the
+    // spawned buggy the second; facing away from it, the buggy's chase camera leaves it behind and
+    // beyond the near-sound distance.
+    game.inputText = lines + "VehicleSpawn MESH_ID_BUGGY_OFF_2 150 150 315 player\nCameraCommand 0 12 snap 1\n"
+                             "SetFrame 6\nVehicleScript 1 Throttle.txt\nWaitFrames 60\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_EQ(game.out.find(">? ChooseMenuItem"), std::string::npos) << game.out;
     const std::string bytes = TempFolder::Read(folder / "cache/ridgerun/sound.wav");
     WavFileContent wav;
     std::string error;
