@@ -309,22 +309,33 @@ template <uint32_t Mode>
 void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
 {
     constexpr uint32_t modeMaxLength = (4u << Mode) + 2;
-    // A trial that can neither reach the end of the input nor cover the bytes needed is never
-    // chosen: it stops as soon as that is certain, covering nothing.
-    const bool mayReachEnd = inputSize - start <= kGroupItems * modeMaxLength;
+    // Most trials cannot come within a match's length of the end: they skip its tests.
+    if (inputSize - start <= kGroupItems * modeMaxLength)
+        ParseItems<Mode, true>(record, start, needed);
+    else
+        ParseItems<Mode, false>(record, start, needed);
+}
+
+template <uint32_t Mode, bool MayReachEnd>
+void Pack_Z::ParseItems(ModeRecord& record, uint32_t start, uint32_t needed)
+{
+    constexpr uint32_t modeMaxLength = (4u << Mode) + 2;
     uint32_t position = start;
     int count = 0;
     record.reachedEnd = false;
     while (count < kGroupItems) {
-        if (!mayReachEnd && position - start + uint32_t(kGroupItems - count) * modeMaxLength < needed) {
+        // A trial that can neither reach the end of the input nor cover the bytes needed is never
+        // chosen: it stops as soon as that is certain, covering nothing.
+        if (!MayReachEnd && position - start + uint32_t(kGroupItems - count) * modeMaxLength < needed) {
             record.itemCount = count;
             record.covered = 0;
             return;
         }
         uint32_t length = 0;
         uint32_t distance = 0;
-        // Two bytes or fewer left: a literal.
-        if (inputSize - position > 2) {
+        // Two bytes or fewer left: a literal. (A trial that cannot reach the end always has more:
+        // before its last item it lies more than a match's length short of it.)
+        if (!MayReachEnd || inputSize - position > 2) {
             const PositionMatches& matches = MatchesAt(position);
             length = matches.length[Mode];
             distance = matches.distance[Mode];
@@ -336,7 +347,7 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
         record.value[count] = static_cast<uint16_t>(match ? distance : input[position]);
         ++count;
         position += match ? length : 1;
-        if (position == inputSize) {
+        if (MayReachEnd && position == inputSize) {
             record.reachedEnd = true;
             break;
         }
@@ -370,18 +381,23 @@ void Pack_Z::SearchFrom(uint32_t position, PositionMatches& slot)
 // keys' walk comes second, and adds only to modes that the long keys' candidates do not reach.)
 // All four modes at once, on the record's bytes: which of them take a step is as unpredictable as
 // the matches, so no branch decides it.
-void Pack_Z::TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uint32_t left)
+void Pack_Z::TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance)
 {
     using Words = int16_t __attribute__((vector_size(16)));
+    using Bytes = uint8_t __attribute__((vector_size(16)));
     // Bytes 4 to 7 hold the lengths, bytes 8 to 15 the distances. Mode m's window holds the
     // distances whose 2,048-byte band lies below 8 >> m.
     static_assert(offsetof(PositionMatches, length) == 4 && offsetof(PositionMatches, distance) == 8);
-    constexpr MatchLanes kCaps = {0, 0, 0, 0, 6, 10, 18, 34};
-    constexpr MatchLanes kBandEnds = {0, 0, 0, 0, 8, 4, 2, 1};
-    const MatchLanes reach = MatchLanes{} + static_cast<int8_t>(std::min(length, left));
-    const MatchLanes cut = reach < kCaps ? reach : kCaps;
-    const MatchLanes band = MatchLanes{} + static_cast<int8_t>((distance - 1) >> 11);
-    const MatchLanes take = (cut > lanes) & (band < kBandEnds);
+    constexpr Bytes kCaps = {0, 0, 0, 0, 6, 10, 18, 34};
+    // By band, the lengths of the modes whose windows hold it.
+    static constexpr MatchLanes kInWindow[8] = {
+        {0, 0, 0, 0, -1, -1, -1, -1}, {0, 0, 0, 0, -1, -1, -1, 0}, {0, 0, 0, 0, -1, -1, 0, 0},
+        {0, 0, 0, 0, -1, -1, 0, 0},   {0, 0, 0, 0, -1, 0, 0, 0},   {0, 0, 0, 0, -1, 0, 0, 0},
+        {0, 0, 0, 0, -1, 0, 0, 0},    {0, 0, 0, 0, -1, 0, 0, 0}};
+    // A walk's lengths never pass what is left of the input: its caps include that.
+    const Bytes reach = Bytes{} + static_cast<uint8_t>(length);
+    const auto cut = reinterpret_cast<MatchLanes>(reach < kCaps ? reach : kCaps);
+    const MatchLanes take = (cut > lanes) & kInWindow[(distance - 1) >> 11];
     // Each length's mask again over its distance's two bytes.
     const MatchLanes spread = __builtin_shufflevector(take, take, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
     const MatchLanes mask = take | spread;
@@ -398,7 +414,6 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
     const int64_t windowStart = position > window ? int64_t{position} - window : 0;
     const uint8_t* current = input + position;
     const uint16_t* chain = gaps.get() + level * kRingSize;
-    const uint32_t left = inputSize - position;
     // A chain may hold other keys of the same hash: only candidates of the key's length count.
     uint32_t best = KeyLength - 1;
     uint32_t nearest = 0; ///< the last step's distance: candidates up to it are done
@@ -419,7 +434,7 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
             const uint32_t length = CommonLength(earlier, current, cap);
             // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
             if (length > best) {
-                TakeStep(lanes, length, distance, left);
+                TakeStep(lanes, length, distance);
                 first = first == 0 ? distance : first;
                 best = length;
                 nearest = distance;

@@ -68,13 +68,15 @@ private:
     static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
     template <uint32_t Mode>
     void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
+    template <uint32_t Mode, bool MayReachEnd>
+    void ParseItems(ModeRecord& record, uint32_t start, uint32_t needed);
     const PositionMatches& MatchesAt(uint32_t position);
     void SearchFrom(uint32_t position, PositionMatches& slot);
     void FindMatches(uint32_t position, PositionMatches& matches) const;
     template <uint32_t KeyLength>
     uint32_t WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
                        MatchLanes& lanes) const;
-    static void TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance, uint32_t left);
+    static void TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance);
 
     /// Match chains over the hashes of each position's first 5 and 3 bytes, one set a key length:
     /// heads[hash] is the newest position's low 16 bits, gaps[position mod 32768] how far back the next

@@ -10,8 +10,6 @@ float RoadGraphDefaultCost(const StockRoads& roads, int32_t road, int32_t first,
     return roads.GetPolylineLength(road, count, first);
 }
 
-constexpr uint16_t kFreeCacheKey = 0x7FFF;
-
 } // namespace
 
 RoadGraph::RoadGraph()
@@ -86,18 +84,33 @@ void RoadGraph::UnregisterCostFunction(int32_t index)
 void RoadGraph::ResetCostCache()
 {
     std::fill(heads.begin(), heads.end(), uint16_t{0});
-    // Entry 0 stands for "none"; 1 is the oldest and the last the newest.
-    for (int32_t i = 0; i < kCacheEntries; ++i) {
-        CacheEntry& e = cache[static_cast<size_t>(i)];
-        e.cost = 0.0f;
-        e.road = -1;
-        e.key = kFreeCacheKey;
-        e.nextInRoad = 0;
-        e.older = static_cast<uint16_t>(i > 1 ? i - 1 : 0);
-        e.newer = static_cast<uint16_t>(i + 1 < kCacheEntries ? i + 1 : 0);
+    // Entry 0 stands for "none". The entries from fresh on hold nothing and stand outside the
+    // recency list: they are taken in index order before any entry is evicted, as if they were the
+    // oldest in that order, so a reset touches none of them (a cold search only writes the entries
+    // it fills).
+    fresh = 1;
+    oldest = 0;
+    newest = 0;
+}
+
+uint16_t RoadGraph::TakeEntry()
+{
+    if (fresh < kCacheEntries) {
+        const auto entry = static_cast<uint16_t>(fresh++);
+        CacheEntry& e = cache[entry];
+        e.older = newest;
+        e.newer = 0;
+        if (newest != 0)
+            cache[newest].newer = entry;
+        else
+            oldest = entry;
+        newest = entry;
+        return entry;
     }
-    oldest = 1;
-    newest = static_cast<uint16_t>(kCacheEntries - 1);
+    const uint16_t entry = oldest;
+    UnlinkFromRoad(entry);
+    MakeNewest(entry);
+    return entry;
 }
 
 void RoadGraph::MakeNewest(uint16_t entry)
@@ -154,13 +167,11 @@ float RoadGraph::GetEdgeCost(int32_t road, int32_t function, int32_t direction)
         }
     }
     const float cost = WholeCost(road, function, direction);
-    const uint16_t taken = oldest;
-    UnlinkFromRoad(taken);
+    const uint16_t taken = TakeEntry();
     CacheEntry& entry = cache[taken];
     entry.cost = cost;
     entry.road = road;
     entry.key = key;
-    MakeNewest(taken);
     entry.nextInRoad = heads[static_cast<size_t>(road)];
     heads[static_cast<size_t>(road)] = taken;
     return cost;

@@ -165,6 +165,9 @@ private:
 
     float PartialCost(int32_t road, int32_t first, int32_t count, int32_t direction, int32_t function) const;
     float WholeCost(int32_t road, int32_t function, int32_t direction) const;
+    /// The entry a new cost goes into, made the newest: a fresh one while any is left, else the
+    /// oldest, unlinked from its road.
+    uint16_t TakeEntry();
     void MakeNewest(uint16_t entry);
     void UnlinkFromRoad(uint16_t entry);
     /// The node at road's end (found or made with that arrival); -1 at the node limit.
@@ -185,6 +188,7 @@ private:
     bool bound = false;
     uint16_t newest = 0;
     uint16_t oldest = 0;
+    int32_t fresh = 1; ///< entries from it on never held a cost since the last reset
     std::vector<uint16_t> heads;
     std::vector<CacheEntry> cache;
     int32_t nodeCount = 0;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,56 @@ TEST(RoadGraphCosts, WholeRoadCostsAreCachedPerFunctionAndDirection)
     f.graph->ResetCostCache();
     f.graph->GetEdgeCost(1, k, 1);
     EXPECT_EQ(gRoadGraphCalls, 3);
+}
+
+// The cache holds 32,767 costs: a new one past that replaces the one asked least recently, the
+// same after a reset as on a new graph.
+TEST(RoadGraphCosts, AFullCacheReplacesTheLeastRecentlyAskedCost)
+{
+    auto store = junction_grid::MakeJunctionGrid();
+    RoadGraph graph;
+    graph.Bind(store.get());
+    struct Key {
+        int32_t road;
+        int32_t function;
+        int32_t direction;
+    };
+    std::vector<Key> keys;
+    for (const uint32_t userKey : {1u, 2u}) {
+        const int32_t function = graph.RegisterCostFunction(userKey, &CountingRoadCost, 0);
+        for (const int32_t direction : {1, 0}) {
+            for (int32_t road = 0; road < store->GetNbItems(); ++road)
+                keys.push_back({road, function, direction});
+        }
+    }
+    constexpr size_t kHeld = RoadGraph::kCacheEntries - 1;
+    ASSERT_GT(keys.size(), kHeld);
+    // How many of the keys cost a call to the function when asked in turn.
+    const auto calls = [&](std::initializer_list<size_t> asked) {
+        const int before = gRoadGraphCalls;
+        for (const size_t k : asked) {
+            const Key& key = keys[k];
+            const float cost = graph.GetEdgeCost(key.road, key.function, key.direction);
+            EXPECT_FLOAT_EQ(cost, store->GetPolylineLength(key.road, store->Road(key.road).Count(), 0));
+        }
+        return gRoadGraphCalls - before;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new graph" : "after a reset");
+        const int before = gRoadGraphCalls;
+        for (size_t k = 0; k < kHeld; ++k) {
+            const Key& key = keys[k];
+            graph.GetEdgeCost(key.road, key.function, key.direction);
+        }
+        EXPECT_EQ(gRoadGraphCalls - before, static_cast<int>(kHeld));
+        EXPECT_EQ(calls({0}), 0);
+        EXPECT_EQ(calls({kHeld}), 1) << "replaces key 1, the oldest once key 0 was asked again";
+        EXPECT_EQ(calls({0, 2, kHeld}), 0);
+        EXPECT_EQ(calls({1}), 1) << "replaces key 3";
+        EXPECT_EQ(calls({3}), 1);
+        EXPECT_EQ(calls({2, 0, 1, 3, kHeld}), 0);
+        graph.ResetCostCache();
+    }
 }
 
 TEST(RoadGraphCosts, OneWayRoadsCostAMillionAgainstTheirWay)
