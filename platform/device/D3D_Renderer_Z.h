@@ -744,6 +744,8 @@ public:
 private:
     /// The reduced copy as texture 0, drawn blended over the viewport's own target and area.
     void BeginShrunkCopyOverlay(const FrameContext& context);
+    /// The shadow colour over the pixels that the shadow volumes left counted in the stencil; with
+    /// nothing counted since the stencil was cleared, no pixel is, and no quad is drawn.
     void DarkenShadowedPixels(const FrameContext& context);
     bool CopySceneToScreenCopy();
     void PostProcess(const FrameContext& context);
@@ -772,6 +774,9 @@ private:
     void ResetBlendToDefault();
     host::GfxSurface* passTarget = nullptr;     ///< render target 0 of the passes' quads
     uint8_t passTexturesBound = 0;  ///< set while a quad without material samples what the pass bound
+    /// The stencil may hold a count: since the shadow-volume pass cleared it, a volume was drawn or
+    /// a clear wrote a stencil value other than 0.
+    uint8_t stencilCounted = 0;
 
     // Device reset, mode switches and AVI capture (D3D_Renderer_Z_Reset.cpp, D3D_Renderer_Z_Avi.cpp).
 public:

@@ -185,6 +185,8 @@ bool D3D_Renderer_Z::ExecuteDrawRecord(const DrawRecord& record)
     }
     if (record.drawKind == kShadowVolumeKind && record.primitive != nullptr && !CastsShadowVolume(geometryClass))
         return true;
+    if (record.drawKind == kShadowVolumeKind && record.primitive != nullptr && record.primitive->primitiveCount > 0)
+        stencilCounted = 1;
     if (record.drawKind == kShadowVolumeKind && capabilities.twoSidedStencil == 0) {
         ApplyStateBits(static_cast<uint16_t>((appliedStateBits & ~kBitCullCcw) | kBitCullCw));
         device->SetRenderState(GfxRenderState::StencilZFail, GfxValue(host::GfxStencilOp::Decr));

@@ -97,6 +97,8 @@ void D3D_Renderer_Z::ApplyPacket(ObjConstant_Z& packet, PacketType slot)
         const auto& c = static_cast<ClearConstant_Z&>(packet);
         const host::GfxRect rect{c.x, c.y, c.x + c.width, c.y + c.height};
         d.Clear({&rect, 1}, c.flags, PackClearColour(c.colour), c.z, c.stencil);
+        if ((c.flags & ClearConstant_Z::kStencil) != 0 && c.stencil != 0)
+            stencilCounted = 1;
         return;
     }
     case PacketType::ClipPlane: {

@@ -131,7 +131,10 @@ void D3D_Renderer_Z::DarkenShadowedPixels(const FrameContext& context)
 {
     EndShadowVolumeStencil();
     const ScreenEffectData data = GetScreenEffectData();
-    if (data.stencilMaterial != nullptr) {
+    // The quad passes where the stencil counts at least one volume: with nothing counted, the
+    // stencil cleared at the pass's start is 0 everywhere, and a quad over the whole viewport would
+    // change no pixel.
+    if (data.stencilMaterial != nullptr && stencilCounted != 0) {
         currentMaterial = data.defaultMaterial;
         if (currentMaterial != nullptr)
             ApplyMaterialBlend(currentMaterial->flags);

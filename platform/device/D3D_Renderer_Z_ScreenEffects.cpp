@@ -36,6 +36,7 @@ void D3D_Renderer_Z::BeginShadowVolumeStencil()
         return;
     host::GfxDevice& d = *device;
     d.Clear({}, host::kGfxClearStencil, 0, 1.0f, 0);
+    stencilCounted = 0;
     d.SetRenderState(GfxRenderState::StencilFunc, GfxValue(host::GfxCmp::Always));
     // Depth-fail counting (what the renderer selects) decrements behind the scene; depth-pass
     // counting increments in front of it.

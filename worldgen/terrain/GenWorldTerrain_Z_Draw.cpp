@@ -477,6 +477,9 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             }
             // The landscape's vertices are in world space: the sky's transform must not carry over.
             renderer.SetObjectMatrix(item.transform, nullptr);
+            // The tiles run nearest first, as the leaves and the grass do: the nearer hills hide the
+            // farther ones from the depth test before their pixels are shaded.
+            SetDepthValue(renderer, depth);
         } else if (which == WorldLayer::FarLeaves || which == WorldLayer::FarBushes) {
             SetDepthValue(renderer, depth);
         } else if (which == WorldLayer::FadeLeaves) {

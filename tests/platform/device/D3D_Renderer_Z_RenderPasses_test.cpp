@@ -1,6 +1,7 @@
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/platform/device/ScreenProgramFolder.h"
 
+#include "engine/render/PrimitiveRecord.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/scene/Material_Z.h"
 #include "platform/device/HdrSampleTables.h"
@@ -186,9 +187,8 @@ TEST_F(RenderPasses, AnHdrViewportRunsTheLuminanceBloomStreakAndCompositeChainIn
     RecordViewport(0, 0, 64, kFirstAdaptation);
     RunFrame();
 
-    const std::string sceneColour = TargetName(t.sceneColour);
-    std::vector<ScreenDraw> expected = {{"ph_2d", sceneColour},     // the shadow darkening
-                                        {"ph_2d", TargetName(t.sceneCopy128)},
+    // No shadow volume was drawn: the shadow darkening has nothing to darken.
+    std::vector<ScreenDraw> expected = {{"ph_2d", TargetName(t.sceneCopy128)},
                                         {"ph_lumlogavg", TargetName(t.measureLuminance[0])}};
     for (int i = 1; i < ScreenTargets::kMeasureLuminance; ++i)
         expected.push_back({"ph_lumavg", TargetName(t.measureLuminance[i])});
@@ -202,23 +202,23 @@ TEST_F(RenderPasses, AnHdrViewportRunsTheLuminanceBloomStreakAndCompositeChainIn
     const std::vector<std::string> stage0 = StageTextures("0");
     const std::vector<std::string> stage1 = StageTextures("1");
     ASSERT_EQ(stage0.size(), expected.size());
-    EXPECT_EQ(stage0[1], TextureName(t.sceneColour));
-    EXPECT_EQ(stage0[2], TextureName(t.sceneCopy128));
-    EXPECT_EQ(stage1[2], TextureName(t.sceneColour));
+    EXPECT_EQ(stage0[0], TextureName(t.sceneColour));
+    EXPECT_EQ(stage0[1], TextureName(t.sceneCopy128));
+    EXPECT_EQ(stage1[1], TextureName(t.sceneColour));
     for (int i = 1; i < ScreenTargets::kMeasureLuminance; ++i)
-        EXPECT_EQ(stage0[2 + i], TextureName(t.measureLuminance[i - 1])) << i;
-    EXPECT_EQ(stage0[10], TextureName(t.measureLuminance[7]));
-    EXPECT_EQ(stage1[10], TextureName(t.adaptedLuminanceSpare[0]));
-    EXPECT_EQ(stage0[11], TextureName(t.sceneCopy128));
-    EXPECT_EQ(stage1[11], TextureName(t.adaptedLuminance[0]));
+        EXPECT_EQ(stage0[1 + i], TextureName(t.measureLuminance[i - 1])) << i;
+    EXPECT_EQ(stage0[9], TextureName(t.measureLuminance[7]));
+    EXPECT_EQ(stage1[9], TextureName(t.adaptedLuminanceSpare[0]));
+    EXPECT_EQ(stage0[10], TextureName(t.sceneCopy128));
+    EXPECT_EQ(stage1[10], TextureName(t.adaptedLuminance[0]));
     const int bloomSources[] = {0, 1, 0, 1, 0, 1};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(stage0[12 + i], TextureName(t.glow[bloomSources[i]])) << i;
-    EXPECT_EQ(stage0[18], TextureName(t.sceneColour));
-    EXPECT_EQ(stage1[18], TextureName(t.adaptedLuminance[0]));
-    EXPECT_EQ(StageTextures("2")[18], TextureName(t.glow[0]));
-    EXPECT_EQ(StageTextures("3")[18], TextureName(t.glow[2]));
-    EXPECT_EQ(StageTextures("4")[18], TextureName(t.glow[3]));
+        EXPECT_EQ(stage0[11 + i], TextureName(t.glow[bloomSources[i]])) << i;
+    EXPECT_EQ(stage0[17], TextureName(t.sceneColour));
+    EXPECT_EQ(stage1[17], TextureName(t.adaptedLuminance[0]));
+    EXPECT_EQ(StageTextures("2")[17], TextureName(t.glow[0]));
+    EXPECT_EQ(StageTextures("3")[17], TextureName(t.glow[2]));
+    EXPECT_EQ(StageTextures("4")[17], TextureName(t.glow[3]));
     // The adaptation wrote the spare target, which now holds the viewport's luminance.
     EXPECT_EQ(TargetName(t.adaptedLuminance[0]), adaptedBefore);
     // The last table is the second diagonal streak's: (-6 offset, 6 offset, weight).
@@ -284,11 +284,19 @@ TEST_F(RenderPasses, TwoViewportsEachAdaptTheirOwnLuminance)
 TEST_F(RenderPasses, TheShadowVolumePassClearsTheStencilCountsAndRestoresTheStates)
 {
     ASSERT_TRUE(Make(true));
+    // A mesh's shadow volume: the volume class, two triangles.
+    PrimitiveRecord volume;
+    volume.declaration = 1;
+    volume.vertexBuffer = renderer->CreateVertexBuffer(256, 0);
+    volume.stride = 24;
+    volume.primitiveCount = 2;
     for (const uint8_t twoSided : {0, 1}) {
         SCOPED_TRACE(twoSided);
         renderer->capabilities.twoSidedStencil = twoSided;
         renderer->BeginRender();
         RecordViewport(0, 0, 64, 0);
+        renderer->GetDrawState().drawKind = 14;
+        renderer->BeginDrawRecord(&volume, 0);
         RunFrame();
         // The stencil and depth states, the stencil clears and the draws, in order.
         std::vector<std::string> states;
@@ -315,6 +323,21 @@ TEST_F(RenderPasses, TheShadowVolumePassClearsTheStencilCountsAndRestoresTheStat
         const auto at = std::search(states.begin(), states.end(), end.begin(), end.end());
         EXPECT_NE(at, states.end());
     }
+    renderer->ReleaseVertexBuffer(volume.vertexBuffer);
+}
+
+TEST_F(RenderPasses, WithoutAShadowVolumeTheStencilCountsNothingAndNoDarkeningQuadIsDrawn)
+{
+    // The pass's trigger alone: the stencil, cleared at its start, passes no pixel to the quad.
+    ASSERT_TRUE(Make(true));
+    renderer->BeginRender();
+    RecordViewport(0, 0, 64, 0);
+    RunFrame();
+    EXPECT_EQ(CountLines("Clear rects=0 flags=4"), 1u);
+    EXPECT_EQ(CountLines("SetRenderState StencilEnable 1"), 0u);
+    ASSERT_FALSE(ScreenDraws().empty());
+    EXPECT_EQ(ScreenDraws().front().target, TargetName(renderer->GetScreenTargets().sceneCopy128))
+        << "the first screen quad is the luminance chain's";
 }
 
 TEST_F(RenderPasses, WithoutStencilShadowsNoStencilWorkHappens)
