@@ -1293,11 +1293,21 @@ PlayerDriving ReadPlayerDriving(const std::string& log)
     return out;
 }
 
+// How far a vehicle went from one point to another along the race level's sample race start: on the
+// road heading for its first checkpoint (RaceLevelRace.tsc).
+float AlongTheRaceStart(const Vec3f& from, const Vec3f& to)
+{
+    const Vec3f towardsCheckpoint = Vec3f(59010.0f, 0.0f, 60206.0f) - Vec3f(58960.0f, 0.0f, 60416.0f);
+    const Vec3f moved = to - from;
+    return (moved.x * towardsCheckpoint.x + moved.z * towardsCheckpoint.z) /
+           std::sqrt(towardsCheckpoint.x * towardsCheckpoint.x + towardsCheckpoint.z * towardsCheckpoint.z);
+}
+
 // The game's first command with a display: the sample data root as it is, on a private virtual X
 // display, so that its start-up script plays the race level's sample race in a window in real time
 // until the player quits. Lines typed into the game's input take game logs until the race runs
-// (its countdown over); then the accelerate key, held for six seconds through xdotool in the
-// window, drives player 0's vehicle away from its start down the road towards the race's first
+// (its countdown over); then the accelerate key, held through xdotool in the window, drives
+// player 0's vehicle away from its start down the road towards the race's first
 // checkpoint, and Alt+F4 closes the window: the game ends normally. Like the race level's other
 // tests it needs the optimised tree's race level, and it skips without Xvfb or xdotool.
 TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsTheGame)
@@ -1350,12 +1360,27 @@ TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsT
     }
     const bool focused =
         !start.empty() && Xdotool(display, "search --sync --onlyvisible --name ridgerun windowfocus --sync");
-    // Keypad 0, the accelerate key.
+    // Keypad 0, the accelerate key, held for six seconds of the clock at least, and then until the
+    // vehicle has gone 3 units on from its start, for a minute at most: the software driver's frames
+    // clamp the game's time, so a loaded machine drives the vehicle less far in the same seconds.
+    const PlayerDriving before = ReadPlayerDriving(start);
     const bool pressed = focused && Xdotool(display, "keydown KP_Insert");
     if (pressed)
         std::this_thread::sleep_for(std::chrono::seconds(6));
-    const bool driven = pressed && type("WriteGameLog driven.txt\n") &&
-                        WaitForFile(output + "driven.txt", std::chrono::seconds(60));
+    const auto holdEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool driven = false;
+    PlayerDriving after;
+    while (pressed && !ended) {
+        std::filesystem::remove(output + "driven.txt");
+        driven = type("WriteGameLog driven.txt\n") && WaitForFile(output + "driven.txt", std::chrono::seconds(60));
+        if (!driven)
+            break;
+        after = ReadPlayerDriving(TempFolder::Read(output + "driven.txt"));
+        if (!before.read || !after.read || AlongTheRaceStart(before.vehicle, after.vehicle) > 3.0f ||
+            std::chrono::steady_clock::now() > holdEnd)
+            break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     Xdotool(display, "keyup KP_Insert");
     const bool closed = Xdotool(display, "key alt+F4") && WaitUntil(ended, std::chrono::seconds(60));
     // A game that the key did not end loses its display.
@@ -1369,18 +1394,12 @@ TEST(WindowedPlayTest, KeysPressedInTheWindowDriveThePlayersVehicleAndAltF4EndsT
     EXPECT_TRUE(closed);
     EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
 
-    const PlayerDriving before = ReadPlayerDriving(start);
-    const PlayerDriving after = ReadPlayerDriving(TempFolder::Read(output + "driven.txt"));
     ASSERT_TRUE(before.read && after.read);
     EXPECT_EQ(before.throttle, 0.0f) << "nothing pressed yet";
     EXPECT_EQ(after.throttle, 1.0f) << "the held key reaches the control record";
     const Vec3f& from = before.vehicle;
     const Vec3f& to = after.vehicle;
-    // The race starts on the road heading for its first checkpoint (RaceLevelRace.tsc).
-    const Vec3f towardsCheckpoint = Vec3f(59010.0f, 0.0f, 60206.0f) - Vec3f(58960.0f, 0.0f, 60416.0f);
-    const Vec3f moved = to - from;
-    const float along = (moved.x * towardsCheckpoint.x + moved.z * towardsCheckpoint.z) /
-                        std::sqrt(towardsCheckpoint.x * towardsCheckpoint.x + towardsCheckpoint.z * towardsCheckpoint.z);
+    const float along = AlongTheRaceStart(from, to);
     EXPECT_NEAR(to.y, from.y, 5.0f) << "the vehicle stands on the generated ground";
     // The vehicle starts slowly, the more so as the frames of the software driver clamp the game's time.
     EXPECT_GT(along, 3.0f) << "from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y
