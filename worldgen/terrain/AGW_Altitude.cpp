@@ -75,8 +75,7 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     ValueNoise::SamplePair(detailNoiseA, p.x, p.z, detailA, detailNoiseB, p.x, p.z, detailB);
     float h = base + DetailOffset(gains.gainA, detailA);
     h = h + DetailOffset(gains.gainB, detailB);
-    float share = 0.0f;
-    h = h + context.Rocks().Term(p, normal, share);
+    h = h + context.Rocks().Term(p, normal);
     float surface = 0.0f;
     const float dune = context.Dunes().Term(p, h, base, surface, record);
     h = (dune + h) * (1.0f - mask) + mask * base;

@@ -45,11 +45,20 @@ void DecorRocks::Release()
 
 float DecorRocks::Height(const Vec3f& p, const Vec3f& normal, float& share)
 {
+    float g = 0.0f;
+    float s = 0.0f;
+    const float rocks = Outcrops(p, normal, g, s);
+    share = terrainshaping::Clamp01(g + owner->Parameters().MachineAt(kRockShareMachine).Evaluate(p.x, p.z) +
+                                    terrainshaping::Clamp01(rocks) * s);
+    return rocks;
+}
+
+float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s)
+{
     using terrainshaping::Clamp01;
     DecorObjectParameters& block = owner->Parameters();
-    share = 0.0f;
-    const float g = block.MachineAt(kRockMachine).Evaluate(p.x, p.z);
-    const float s = Clamp01((0.97f - normal.y) * 20.0f);
+    g = block.MachineAt(kRockMachine).Evaluate(p.x, p.z);
+    s = Clamp01((0.97f - normal.y) * 20.0f);
     const float t = 3.0f * s + 10.0f * g;
     const bool slopeRocks = t > 0.01f;
     // Generators that a height reads together are asked together (ValueNoise::SamplePair).
@@ -81,7 +90,6 @@ float DecorRocks::Height(const Vec3f& p, const Vec3f& normal, float& share)
         const float v = Clamp01((v9 - (1.0f - w)) / w);
         rocks = rocks + t * terrainshaping::EaseQ(2.0f * v - 1.0f);
     }
-    share = Clamp01(g + block.MachineAt(kRockShareMachine).Evaluate(p.x, p.z) + Clamp01(rocks) * s);
     return rocks;
 }
 
@@ -100,13 +108,35 @@ float DecorRocks::LatticeValue(int32_t i, int32_t k, float& share)
     return entry.value;
 }
 
-float DecorRocks::Term(const Vec3f& p, const Vec3f& normal, float& share)
+bool DecorRocks::ReadsLattice(const Vec3f& p) const
 {
     const Vec3f& focus = owner->Focus();
     const float dx = p.x - focus.x;
     const float dz = p.z - focus.z;
-    if (!lattice || !(dx * dx + dz * dz <= kCachedReach * kCachedReach))
+    return lattice && dx * dx + dz * dz <= kCachedReach * kCachedReach;
+}
+
+float DecorRocks::Term(const Vec3f& p, const Vec3f& normal, float& share)
+{
+    if (!ReadsLattice(p))
         return Height(p, normal, share);
+    return LatticeTerm(p, share);
+}
+
+float DecorRocks::Term(const Vec3f& p, const Vec3f& normal)
+{
+    float share = 0.0f;
+    if (ReadsLattice(p))
+        return LatticeTerm(p, share);
+    // The share's rock field is a fractal evaluation of its own: a height that keeps no share
+    // skips it.
+    float g = 0.0f;
+    float s = 0.0f;
+    return Outcrops(p, normal, g, s);
+}
+
+float DecorRocks::LatticeTerm(const Vec3f& p, float& share)
+{
     const float qx = p.x * kLatticeScale;
     const float qz = p.z * kLatticeScale;
     const int32_t i = FloorToGridIndex(qx);

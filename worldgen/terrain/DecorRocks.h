@@ -45,12 +45,20 @@ public:
     /// The rock term: near the focus the bilinear blend of four lattice values (normal unused),
     /// elsewhere Height.
     float Term(const Vec3f& p, const Vec3f& normal, float& share);
+    /// The same term without the share.
+    float Term(const Vec3f& p, const Vec3f& normal);
 
     bool HasLatticeCache() const { return lattice != nullptr; }
     /// The cache entry that lattice point (i, k) maps to.
     const LatticeEntry& EntryFor(int32_t i, int32_t k) const { return lattice[Slot(i, k)]; }
 
 private:
+    /// The outcrops alone; g gets the rock field and s the slope weight that the share reads.
+    float Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s);
+    /// Whether p lies within the lattice cache's reach of the focus (false without a cache).
+    bool ReadsLattice(const Vec3f& p) const;
+    /// The blend of the four lattice values around p.
+    float LatticeTerm(const Vec3f& p, float& share);
     static size_t Slot(int32_t i, int32_t k)
     {
         return size_t(k & (kLatticeSide - 1)) * kLatticeSide + size_t(i & (kLatticeSide - 1));

@@ -47,8 +47,10 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
 {
     if (b == 0.0f)
         return a;   // the pattern is finite: a zero weight leaves a
-    const float sx = 3.0f * std::sin(0.002f * p.x);
-    const float sz = 3.0f * std::sin(0.002f * p.z);
+    const AxisSineMemo::Sines alongX = sinesX.At(p.x);
+    const AxisSineMemo::Sines alongZ = sinesZ.At(p.z);
+    const float sx = 3.0f * alongX.slow;
+    const float sz = 3.0f * alongZ.slow;
     const float u = 0.707f * p.x;
     const float v = 0.707f * p.z;
     const float d = u - v;
@@ -70,7 +72,7 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
     const float r1 = Ridge(k1, f1, c1, noise);
     const float r2 = Ridge(k2, f2, c2, noise);
     const float ridges = 15.0f * r1 > 25.0f * r2 ? 15.0f * r1 : 25.0f * r2;
-    const float c = 2.0f * std::sin(0.05f * p.x) * std::sin(0.05f * p.z) + ridges;
+    const float c = 2.0f * alongX.fast * alongZ.fast + ridges;
     const float m = terrainshaping::Clamp01((maskValue - 0.9f) * 8.0f);
     return a + b * (c - 0.33f * m + 13.0f) / 38.0f;
 }

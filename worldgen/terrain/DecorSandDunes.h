@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
+#include "worldgen/terrain/AxisSineMemo.h"
 #include "worldgen/terrain/ValueNoise.h"
 
 class GenWorldContext;
@@ -41,4 +42,7 @@ private:
     // The two generators of the dune set that the pattern samples.
     ValueNoise d3;
     ValueNoise d4;
+    // The pattern's sines of each axis, by coordinate: rows and columns of the ground come back.
+    AxisSineMemo sinesX;
+    AxisSineMemo sinesZ;
 };

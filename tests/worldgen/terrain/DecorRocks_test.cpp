@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 TEST(DecorRocks, NearTheFocusTheTermBlendsFourLatticeValues)
 {
@@ -46,6 +48,26 @@ TEST(DecorRocks, FarFromTheFocusOrWithoutCacheTheTermIsTheFullHeight)
             float heightShare = 0.0f;
             EXPECT_FLOAT_EQ(rocks.Term(p, normal, termShare), rocks.Height(p, normal, heightShare));
             EXPECT_FLOAT_EQ(termShare, heightShare);
+        }
+    }
+}
+
+// A height that keeps no share gets the term's very bits, near the focus and far from it.
+TEST(DecorRocks, TheTermWithoutItsShareIsTheSameTerm)
+{
+    for (const int32_t cacheSwitch : {0, 1}) {
+        TerrainWorld world(cacheSwitch);
+        world.BindConstant(10, 0.4f);
+        DecorRocks& rocks = world.context->Rocks();
+        for (const Vec3f p : {Vec3f(3.3f, 0.0f, 5.7f), Vec3f(-90.25f, 0.0f, 40.5f), Vec3f(1000.0f, 0.0f, -7.0f),
+                              Vec3f(-52000.0f, 0.0f, 31000.0f)}) {
+            for (const float up : {1.0f, 0.95f, 0.6f}) {
+                const Vec3f normal(0.0f, up, std::sqrt(1.0f - up * up));
+                float share = 0.0f;
+                const float withShare = rocks.Term(p, normal, share);
+                EXPECT_EQ(std::bit_cast<uint32_t>(rocks.Term(p, normal)), std::bit_cast<uint32_t>(withShare))
+                    << cacheSwitch << " " << p.x << " " << up;
+            }
         }
     }
 }
