@@ -9,5 +9,8 @@ build=${RIDGE_TEST_BUILD_DIR:-$root/build-asan}
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DRIDGE_SANITIZE=ON -DRIDGE_FUZZ=ON -DRIDGE_BENCH=OFF \
   -DRIDGE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cd "$build"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The software GL driver compiles the shader variants that the tests meet without LLVM's optimisation
+# passes: the tests' short GL runs compile more variants than they draw pixels with, and spend a quarter
+# less time so (the race level's long runs, in .ci/run, keep the passes).
+GALLIVM_PERF=${GALLIVM_PERF:-no_opt} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp ctest --output-on-failure -j"$(nproc)"
