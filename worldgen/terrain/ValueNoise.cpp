@@ -17,6 +17,10 @@ constexpr int32_t kMidpointStepX = 3163;
 constexpr int32_t kMidpointStepZ = 2609;
 constexpr float kSeedFactor = 262897.0f;
 constexpr float kSqrt2 = 1.41421356f;
+// Corner values and the spread weights of the displacements, the same for every generator.
+constexpr float kCornerScale = 1.0f / 255.0f;
+constexpr float kCentreSlopeWeight = 1.0f / 255.0f;
+constexpr float kEdgeSlopeWeight = 1.0f / 510.0f;
 
 // Upper bound of floats that convert to int32: the largest float below 2^31.
 constexpr float kInt32Top = 2147483520.0f;
@@ -57,9 +61,6 @@ bool ValueNoise::Setup(const uint8_t* table, int32_t n, float b, float c, float 
         std::memset(randomTable, 0, sizeof randomTable);
     wavelength = b;
     seed = static_cast<int32_t>(std::floor(scaledSeed));
-    cornerScale = 1.0f / 255.0f;
-    centreSlopeWeight = 1.0f / 255.0f;
-    edgeSlopeWeight = 1.0f / 510.0f;
     for (int32_t k = 0; k <= n; ++k) {
         const float size = b / static_cast<float>(1 << k);
         const float ratio = size / b;
@@ -189,26 +190,64 @@ void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueN
     PendingCell pendingB;
     const CornerEntry* cellA = a.currentCell->Holds(ax, az) ? a.currentCell : a.ProbeCell(ax, az, pendingA);
     const CornerEntry* cellB = b.currentCell->Holds(bx, bz) ? b.currentCell : b.ProbeCell(bx, bz, pendingB);
-    bool walkA = !cellA && pendingA.start < a.level;
-    bool walkB = !cellB && pendingB.start < b.level;
     PathWalk pathA;
     PathWalk pathB;
-    if (walkA)
+    if (!cellA && pendingA.start < a.level) {
         pathA = a.BeginWalk(pendingA.start, pendingA.j, pendingA.k);
-    if (walkB)
-        pathB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
-    while (walkA || walkB) {
-        if (walkA)
-            walkA = a.StepWalk(pathA, pendingA.j, pendingA.k);
-        if (walkB)
-            walkB = b.StepWalk(pathB, pendingB.j, pendingB.k);
+        a.StepWalk<true>(pathA);
     }
+    if (!cellB && pendingB.start < b.level) {
+        pathB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
+        b.StepWalk<true>(pathB);
+    }
+    // Side by side while both walks last, then the longer one alone.
+    while (pathA.StepsLeft() > 0 && pathB.StepsLeft() > 0) {
+        a.StepWalk<false>(pathA);
+        b.StepWalk<false>(pathB);
+    }
+    while (pathA.StepsLeft() > 0)
+        a.StepWalk<false>(pathA);
+    while (pathB.StepsLeft() > 0)
+        b.StepWalk<false>(pathB);
     if (!cellA)
         cellA = &a.FinishCell(pendingA);
     if (!cellB)
         cellB = &b.FinishCell(pendingB);
     va = cellA->ValueAt(ax, az);
     vb = cellB->ValueAt(bx, bz);
+}
+
+template <int N>
+void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
+{
+    static_assert(N >= 2 && N <= 4, "a group asks 2 to 4 generators");
+    PendingCell pending[N];
+    const CornerEntry* cells[N];
+    PathWalk walks[N];
+    int32_t longest = 0;
+    for (int i = 0; i < N; ++i) {
+        ValueNoise& noise = *queries[i].noise;
+        const float x = queries[i].x;
+        const float z = queries[i].z;
+        cells[i] = noise.currentCell->Holds(x, z) ? noise.currentCell : noise.ProbeCell(x, z, pending[i]);
+        if (!cells[i] && pending[i].start < noise.level) {
+            walks[i] = noise.BeginWalk(pending[i].start, pending[i].j, pending[i].k);
+            noise.StepWalk<true>(walks[i]);
+            longest = walks[i].StepsLeft() > longest ? walks[i].StepsLeft() : longest;
+        }
+    }
+    for (int32_t step = 0; step < longest; ++step) {
+        for (int i = 0; i < N; ++i) {
+            ValueNoise& noise = *queries[i].noise;
+            if (walks[i].StepsLeft() > 0)
+                noise.StepWalk<false>(walks[i]);
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        if (!cells[i])
+            cells[i] = &queries[i].noise->FinishCell(pending[i]);
+        queries[i].value = cells[i]->ValueAt(queries[i].x, queries[i].z);
+    }
 }
 
 void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
@@ -221,7 +260,7 @@ void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
                        static_cast<uint32_t>(z) * kLatticeStepZ;
     const uint32_t offsets[4] = {0, kLatticeStepX, kLatticeStepX + kLatticeStepZ, kLatticeStepZ};
     for (int i = 0; i < 4; ++i)
-        record.corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * cornerScale;
+        record.corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * kCornerScale;
 }
 
 uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
@@ -237,84 +276,95 @@ float ValueNoise::CentreAt(const OctaveRecord& record, const float (&c)[4], uint
     const float sum = c[0] + c[1] + c[2] + c[3];
     const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
     const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
-    return (sum + random * (record.centreBase + centreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
+    return (sum + random * (record.centreBase + kCentreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
 }
 
 float ValueNoise::EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const
 {
     const float mid = (a + b) * 0.5f;
     const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
-    return mid + random * (record.edgeBase + edgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
+    return mid + random * (record.edgeBase + kEdgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
 }
 
 float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const
 {
     const float random = static_cast<float>(randomTable[Hash(ix, iz)]) - 127.5f;
-    return random * (edgeSlopeWeight * diff + m * w + base);
+    return random * (kEdgeSlopeWeight * diff + m * w + base);
 }
 
 void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 {
     PathWalk walk = BeginWalk(r, j, k);
-    while (StepWalk(walk, j, k)) {
-    }
+    StepWalk<true>(walk);
+    while (walk.StepsLeft() > 0)
+        StepWalk<false>(walk);
 }
 
 ValueNoise::PathWalk ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) const
 {
-    const int32_t depth = level - r;
     PathWalk walk;
     walk.index = r;
-    walk.h = 1 << (depth - 1);
-    walk.cx = j & ~((1 << depth) - 1);
-    walk.cz = k & ~((1 << depth) - 1);
+    walk.end = level;
+    walk.h = 1 << (level - r - 1);
+    walk.j = j;
+    walk.k = k;
     return walk;
 }
 
-bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
+template <bool kShared>
+void ValueNoise::StepWalk(PathWalk& walk)
 {
     // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
-    // Only the first level, shared with the kept path, may hold a centre or midpoint already; each
-    // record gets what it lacked, for the queries that share its path. The corners pass from record
-    // to record, each written and read a float at a time: a load of all four at once right after
-    // such stores would wait for them to reach the cache.
+    // Each record gets what it lacked, for the queries that share its path. The corners pass from
+    // record to record, each written and read a float at a time: a load of all four at once right
+    // after such stores would wait for them to reach the cache.
     const int32_t h = walk.h;
     OctaveRecord& record = octaveRecords[walk.index];
     OctaveRecord& next = octaveRecords[walk.index + 1];
     const float (&c)[4] = record.corners;
-    const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
-    const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
+    const int32_t ownX = walk.j & h;
+    const int32_t ownZ = walk.k & h;
+    const uint32_t upperX = ownX != 0 ? 1u : 0u;
+    const uint32_t upperZ = ownZ != 0 ? 1u : 0u;
+    // The level's cell starts at the fine cell (j, k) with the bits below 2 h cleared.
+    const int32_t cellX = walk.j & -2 * h;
+    const int32_t cellZ = walk.k & -2 * h;
     // The hash terms of the level's middle lines and of the x and z edges the quadrant touches.
-    const uint32_t middleX = static_cast<uint32_t>(walk.cx + h) * static_cast<uint32_t>(hashStepX);
-    const uint32_t middleZ = static_cast<uint32_t>(walk.cz + h) * static_cast<uint32_t>(hashStepZ);
-    const uint32_t sideX = static_cast<uint32_t>(walk.cx + 2 * h * static_cast<int32_t>(upperX)) *
-                           static_cast<uint32_t>(hashStepX);
-    const uint32_t sideZ = static_cast<uint32_t>(walk.cz + 2 * h * static_cast<int32_t>(upperZ)) *
-                           static_cast<uint32_t>(hashStepZ);
-    const uint32_t flags = record.flags;
+    const uint32_t middleX = static_cast<uint32_t>(cellX + h) * static_cast<uint32_t>(hashStepX);
+    const uint32_t middleZ = static_cast<uint32_t>(cellZ + h) * static_cast<uint32_t>(hashStepZ);
+    const uint32_t sideX = static_cast<uint32_t>(cellX + 2 * ownX) * static_cast<uint32_t>(hashStepX);
+    const uint32_t sideZ = static_cast<uint32_t>(cellZ + 2 * ownZ) * static_cast<uint32_t>(hashStepZ);
     // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
     // e to corner e + 1.
     const uint32_t zEdge = 2 * upperZ;
     const uint32_t xEdge = 3 - 2 * upperX;
     float centre;
-    if ((flags & 1u) != 0) [[unlikely]]
-        centre = record.centre;
-    else
-        centre = CentreAt(record, c, middleX + middleZ);
     float zSide;
-    if ((flags & (2u << zEdge)) != 0) [[unlikely]]
-        zSide = record.edges[zEdge];
-    else
-        zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
     float xSide;
-    if ((flags & (2u << xEdge)) != 0) [[unlikely]]
-        xSide = record.edges[xEdge];
-    else
+    if constexpr (kShared) {
+        const uint32_t flags = record.flags;
+        if ((flags & 1u) != 0)
+            centre = record.centre;
+        else
+            centre = CentreAt(record, c, middleX + middleZ);
+        if ((flags & (2u << zEdge)) != 0)
+            zSide = record.edges[zEdge];
+        else
+            zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
+        if ((flags & (2u << xEdge)) != 0)
+            xSide = record.edges[xEdge];
+        else
+            xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
+        record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
+    } else {
+        centre = CentreAt(record, c, middleX + middleZ);
+        zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
         xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
+        record.flags = 1u | (2u << zEdge) | (2u << xEdge);
+    }
     record.centre = centre;
     record.edges[zEdge] = zSide;
     record.edges[xEdge] = xSide;
-    record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
     // The quadrant keeps the cell's corner on its side; the centre lies across from it, and each
     // midpoint at the other end of its edge.
     const uint32_t own = (upperZ * 3) ^ upperX;
@@ -324,12 +374,7 @@ bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
     next.corners[own ^ 2] = centre;
     next.flags = 0;
     ++walk.index;
-    if (walk.index == level)
-        return false;
-    walk.cx += j & h;
-    walk.cz += k & h;
     walk.h = h >> 1;
-    return true;
 }
 
 void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
@@ -347,3 +392,6 @@ void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
     lastCellX = j;
     lastCellZ = k;
 }
+
+template void ValueNoise::SampleGroup<3>(GroupQuery (&)[3]);
+template void ValueNoise::SampleGroup<4>(GroupQuery (&)[4]);

@@ -105,6 +105,20 @@ public:
     static void SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,
                            float& vb);
 
+    /// One generator's query in a group: the generator, the point, and the value once answered.
+    struct GroupQuery {
+        ValueNoise* noise = nullptr;
+        float x = 0.0f;
+        float z = 0.0f;
+        float value = 0.0f;
+    };
+
+    /// The fields of n different generators (2 to 4), each at its own point: the values of n
+    /// Sample calls. As in SamplePair, the generators' refinements are walked level by level side
+    /// by side; the longest then sets the pace, rather than the sum of them all.
+    template <int N>
+    static void SampleGroup(GroupQuery (&queries)[N]);
+
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
 
@@ -114,7 +128,7 @@ public:
     /// Refines the kept path from record r down to the fine record for fine cell (j, k).
     void RefineFrom(int32_t r, int32_t j, int32_t k);
 
-    /// One midpoint displacement: (T[H(ix, iz)] - 127.5)(edgeSlopeWeight diff + m w + base).
+    /// One midpoint displacement: (T[H(ix, iz)] - 127.5)(diff / 510 + m w + base).
     float Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const;
 
     uint8_t TableByte(int i) const { return randomTable[i & 255]; }
@@ -141,12 +155,16 @@ private:
     };
 
     /// A refinement under way: the record it refines next (whose corners the level above passed
-    /// down), that level's half cell h and corner (cx, cz) in fine cells.
+    /// down), the record that ends it (the fine one), that level's half cell h in fine cells and the
+    /// fine cell (j, k) it refines to.
     struct PathWalk {
         int32_t index = 0;
+        int32_t end = 0;
         int32_t h = 0;
-        int32_t cx = 0;
-        int32_t cz = 0;
+        int32_t j = 0;
+        int32_t k = 0;
+
+        int32_t StepsLeft() const { return end - index; }
     };
 
     /// SelectCell up to the refinement: the entry when the cell is cached or held (or the
@@ -155,8 +173,10 @@ private:
     /// Fills the current entry (and the held cell) once the pending cell is refined.
     const CornerEntry& FinishCell(const PendingCell& pending);
     PathWalk BeginWalk(int32_t r, int32_t j, int32_t k) const;
-    /// Refines one level of walk; false once the fine record is reached.
-    bool StepWalk(PathWalk& walk, int32_t j, int32_t k);
+    /// Refines one level of walk. Only the first level of a walk may hold a centre or a midpoint
+    /// that an earlier walk computed (kShared); the levels below it were just cleared.
+    template <bool kShared>
+    void StepWalk(PathWalk& walk);
 
     uint32_t Hash(int32_t px, int32_t pz) const;
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
@@ -183,11 +203,8 @@ private:
     int32_t level = -1;
     int32_t seed = 0;
     float wavelength = 0.0f;
-    float cornerScale = 0.0f;
     float fineSize = 0.0f;
     float invFineSize = 0.0f;
-    float edgeSlopeWeight = 0.0f;
-    float centreSlopeWeight = 0.0f;
     int32_t hashStepX = 0;
     int32_t hashStepZ = 0;
     int32_t octaveCount = 0;
