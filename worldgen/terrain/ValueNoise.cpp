@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 // Lattice hash of the coarse corners and the midpoint hash multipliers at 2^13 fine levels.
@@ -72,6 +74,10 @@ bool ValueNoise::Setup(const uint8_t* table, int32_t n, float b, float c, float 
         record.centreBase = 4.0f * kSqrt2 * amplitude * d / 255.0f;
         record.size = size;
         record.invSize = 1.0f / size;
+        const float laneBase[4] = {record.centreBase, record.edgeBase, record.edgeBase, 0.0f};
+        const float laneSlope[4] = {record.centreSlope, record.edgeSlope, record.edgeSlope, 0.0f};
+        std::memcpy(record.laneBase, laneBase, sizeof laneBase);
+        std::memcpy(record.laneSlope, laneSlope, sizeof laneSlope);
     }
     octaveCount = n;
     fineSize = octaveRecords[n].size;
@@ -177,6 +183,121 @@ const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending
     return entry;
 }
 
+namespace {
+
+// A level's three displacements side by side in one register: the centre in lane 0, the z edge's
+// midpoint in lane 1 and the x edge's in lane 2 (lane 3 is not read). Lane by lane the operations
+// are those of CentreAt and EdgeAt, in the same order.
+const __m128 kSpreadWeights = _mm_setr_ps(kCentreSlopeWeight, kEdgeSlopeWeight, kEdgeSlopeWeight, 0.0f);
+const __m128 kPairScale = _mm_setr_ps(1.0f, 0.5f, 0.5f, 1.0f);
+const __m128 kFinalScale = _mm_setr_ps(0.25f, 1.0f, 1.0f, 1.0f);
+const __m128 kMagnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+const __m128 kRandomMiddle = _mm_set1_ps(127.5f);
+
+// By quadrant (upper x in bit 0, upper z in bit 1): the lanes whose edge lies on the upper side,
+// and the lane of the corner the quadrant keeps.
+struct QuadrantMasks {
+    __m128 upperEdges;
+    __m128 ownCorner;
+};
+
+__m128 Lanes(uint32_t l0, uint32_t l1, uint32_t l2, uint32_t l3)
+{
+    return _mm_castsi128_ps(_mm_setr_epi32(int(l0), int(l1), int(l2), int(l3)));
+}
+
+const QuadrantMasks kQuadrantMasks[4] = {
+    {Lanes(0, 0, 0, 0), Lanes(~0u, 0, 0, 0)},
+    {Lanes(0, 0, ~0u, 0), Lanes(0, ~0u, 0, 0)},
+    {Lanes(0, ~0u, 0, 0), Lanes(0, 0, 0, ~0u)},
+    {Lanes(0, ~0u, ~0u, 0), Lanes(0, 0, ~0u, 0)},
+};
+
+__m128 Select(__m128 mask, __m128 whenSet, __m128 otherwise)
+{
+    return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, otherwise));
+}
+
+template <int A, int B, int C, int D>
+__m128 Shuffle(__m128 v)
+{
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(D, C, B, A)));
+}
+
+} // namespace
+
+struct ValueNoise::WalkState {
+    PathWalk path;
+    __m128 corners = _mm_setzero_ps();
+};
+
+ValueNoise::WalkState ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) const
+{
+    WalkState walk;
+    walk.path.index = r;
+    walk.path.end = level;
+    walk.path.h = 1 << (level - r - 1);
+    walk.path.j = j;
+    walk.path.k = k;
+    walk.corners = _mm_loadu_ps(octaveRecords[r].corners);
+    return walk;
+}
+
+// Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it. A
+// level's displacements are computed again by each walk that starts there (the same values): kept,
+// they would cost every walk the stores.
+[[gnu::always_inline]] inline void ValueNoise::StepWalk(WalkState& walk)
+{
+    const int32_t h = walk.path.h;
+    const int32_t j = walk.path.j;
+    const int32_t k = walk.path.k;
+    const OctaveRecord& record = octaveRecords[walk.path.index];
+    OctaveRecord& next = octaveRecords[walk.path.index + 1];
+    const int32_t ownX = j & h;
+    const int32_t ownZ = k & h;
+    const int32_t cellX = j & -2 * h;
+    const int32_t cellZ = k & -2 * h;
+    const uint32_t middleX = static_cast<uint32_t>(cellX + h) * static_cast<uint32_t>(hashStepX);
+    const uint32_t middleZ = static_cast<uint32_t>(cellZ + h) * static_cast<uint32_t>(hashStepZ);
+    const uint32_t sideX = static_cast<uint32_t>(cellX + 2 * ownX) * static_cast<uint32_t>(hashStepX);
+    const uint32_t sideZ = static_cast<uint32_t>(cellZ + 2 * ownZ) * static_cast<uint32_t>(hashStepZ);
+    const __m128i bytes = _mm_setr_epi32(randomTable[HashOf(middleX + middleZ)], randomTable[HashOf(middleX + sideZ)],
+                                         randomTable[HashOf(sideX + middleZ)], 0);
+    const __m128 random = _mm_sub_ps(_mm_cvtepi32_ps(bytes), kRandomMiddle);
+    const QuadrantMasks& masks = kQuadrantMasks[(ownX != 0 ? 1 : 0) | (ownZ != 0 ? 2 : 0)];
+
+    // Lane 0 pairs c0 with c1 for the centre's sum; the z edge runs south (c0, c1) or north
+    // (c2, c3), the x edge west (c3, c0) or east (c1, c2).
+    const __m128 c = walk.corners;
+    const __m128 from = Select(masks.upperEdges, Shuffle<0, 2, 1, 3>(c), Shuffle<0, 0, 3, 3>(c));
+    const __m128 to = Select(masks.upperEdges, Shuffle<1, 3, 2, 3>(c), Shuffle<1, 1, 0, 3>(c));
+    // Sum ((c0 + c1) + c2) + c3 in lane 0, midpoints (a + b) 0.5 in lanes 1 and 2.
+    __m128 sum = _mm_mul_ps(_mm_add_ps(from, to), kPairScale);
+    sum = _mm_add_ss(sum, Shuffle<2, 2, 2, 2>(c));
+    sum = _mm_add_ss(sum, Shuffle<3, 3, 3, 3>(c));
+    // Spread |c2 - c0| + |c3 - c1| in lane 0, |a - b| in lanes 1 and 2.
+    const __m128 diagonals = _mm_and_ps(_mm_sub_ps(c, Shuffle<2, 3, 0, 1>(c)), kMagnitude);
+    const __m128 spread = _mm_add_ss(diagonals, Shuffle<1, 1, 1, 1>(diagonals));
+    const __m128 spans = _mm_move_ss(_mm_and_ps(_mm_sub_ps(from, to), kMagnitude), spread);
+    const __m128 amplitude =
+        _mm_add_ps(_mm_add_ps(_mm_loadu_ps(record.laneBase), _mm_mul_ps(kSpreadWeights, spans)),
+                   _mm_mul_ps(_mm_loadu_ps(record.laneSlope), sum));
+    const __m128 values = _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(random, amplitude)), kFinalScale);
+
+    // The next corners as for the quadrant (0, 0): its own corner, the z edge's midpoint, the
+    // centre and the x edge's; mirrored across x and z into the quadrant taken, and its own corner
+    // put back from the cell's.
+    __m128 quadrant = Shuffle<3, 1, 0, 2>(values);
+    quadrant = Select(_mm_shuffle_ps(masks.upperEdges, masks.upperEdges, _MM_SHUFFLE(2, 2, 2, 2)),
+                      Shuffle<1, 0, 3, 2>(quadrant), quadrant);
+    quadrant = Select(_mm_shuffle_ps(masks.upperEdges, masks.upperEdges, _MM_SHUFFLE(1, 1, 1, 1)),
+                      Shuffle<3, 2, 1, 0>(quadrant), quadrant);
+    walk.corners = Select(masks.ownCorner, c, quadrant);
+    _mm_storeu_ps(next.corners, walk.corners);
+    ++walk.path.index;
+    walk.path.h = h >> 1;
+}
+
 void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,
                             float& vb)
 {
@@ -190,25 +311,21 @@ void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueN
     PendingCell pendingB;
     const CornerEntry* cellA = a.currentCell->Holds(ax, az) ? a.currentCell : a.ProbeCell(ax, az, pendingA);
     const CornerEntry* cellB = b.currentCell->Holds(bx, bz) ? b.currentCell : b.ProbeCell(bx, bz, pendingB);
-    PathWalk pathA;
-    PathWalk pathB;
-    if (!cellA && pendingA.start < a.level) {
-        pathA = a.BeginWalk(pendingA.start, pendingA.j, pendingA.k);
-        a.StepWalk<true>(pathA);
-    }
-    if (!cellB && pendingB.start < b.level) {
-        pathB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
-        b.StepWalk<true>(pathB);
-    }
+    WalkState walkA;
+    WalkState walkB;
+    if (!cellA && pendingA.start < a.level)
+        walkA = a.BeginWalk(pendingA.start, pendingA.j, pendingA.k);
+    if (!cellB && pendingB.start < b.level)
+        walkB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
     // Side by side while both walks last, then the longer one alone.
-    while (pathA.StepsLeft() > 0 && pathB.StepsLeft() > 0) {
-        a.StepWalk<false>(pathA);
-        b.StepWalk<false>(pathB);
+    while (walkA.path.StepsLeft() > 0 && walkB.path.StepsLeft() > 0) {
+        a.StepWalk(walkA);
+        b.StepWalk(walkB);
     }
-    while (pathA.StepsLeft() > 0)
-        a.StepWalk<false>(pathA);
-    while (pathB.StepsLeft() > 0)
-        b.StepWalk<false>(pathB);
+    while (walkA.path.StepsLeft() > 0)
+        a.StepWalk(walkA);
+    while (walkB.path.StepsLeft() > 0)
+        b.StepWalk(walkB);
     if (!cellA)
         cellA = &a.FinishCell(pendingA);
     if (!cellB)
@@ -223,7 +340,7 @@ void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
     static_assert(N >= 2 && N <= 4, "a group asks 2 to 4 generators");
     PendingCell pending[N];
     const CornerEntry* cells[N];
-    PathWalk walks[N];
+    WalkState walks[N];
     int32_t longest = 0;
     for (int i = 0; i < N; ++i) {
         ValueNoise& noise = *queries[i].noise;
@@ -232,15 +349,14 @@ void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
         cells[i] = noise.currentCell->Holds(x, z) ? noise.currentCell : noise.ProbeCell(x, z, pending[i]);
         if (!cells[i] && pending[i].start < noise.level) {
             walks[i] = noise.BeginWalk(pending[i].start, pending[i].j, pending[i].k);
-            noise.StepWalk<true>(walks[i]);
-            longest = walks[i].StepsLeft() > longest ? walks[i].StepsLeft() : longest;
+            longest = walks[i].path.StepsLeft() > longest ? walks[i].path.StepsLeft() : longest;
         }
     }
     for (int32_t step = 0; step < longest; ++step) {
         for (int i = 0; i < N; ++i) {
             ValueNoise& noise = *queries[i].noise;
-            if (walks[i].StepsLeft() > 0)
-                noise.StepWalk<false>(walks[i]);
+            if (walks[i].path.StepsLeft() > 0)
+                noise.StepWalk(walks[i]);
         }
     }
     for (int i = 0; i < N; ++i) {
@@ -254,13 +370,14 @@ void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
 {
     const int32_t x = j >> level;
     const int32_t z = k >> level;
-    OctaveRecord& record = octaveRecords[0];
-    record.flags = 0;
     const uint32_t h = (static_cast<uint32_t>(x) + static_cast<uint32_t>(seed)) * kLatticeStepX +
                        static_cast<uint32_t>(z) * kLatticeStepZ;
     const uint32_t offsets[4] = {0, kLatticeStepX, kLatticeStepX + kLatticeStepZ, kLatticeStepZ};
+    float corners[4];
     for (int i = 0; i < 4; ++i)
-        record.corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * kCornerScale;
+        corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * kCornerScale;
+    // Stored at once: the walk loads them at once, which four separate stores would hold up.
+    _mm_storeu_ps(octaveRecords[0].corners, _mm_setr_ps(corners[0], corners[1], corners[2], corners[3]));
 }
 
 uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
@@ -271,21 +388,6 @@ uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
 
 uint32_t ValueNoise::HashOf(uint32_t terms) { return (terms >> 8) & 255u; }
 
-float ValueNoise::CentreAt(const OctaveRecord& record, const float (&c)[4], uint32_t terms) const
-{
-    const float sum = c[0] + c[1] + c[2] + c[3];
-    const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
-    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
-    return (sum + random * (record.centreBase + kCentreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
-}
-
-float ValueNoise::EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const
-{
-    const float mid = (a + b) * 0.5f;
-    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
-    return mid + random * (record.edgeBase + kEdgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
-}
-
 float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const
 {
     const float random = static_cast<float>(randomTable[Hash(ix, iz)]) - 127.5f;
@@ -294,87 +396,9 @@ float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, floa
 
 void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 {
-    PathWalk walk = BeginWalk(r, j, k);
-    StepWalk<true>(walk);
-    while (walk.StepsLeft() > 0)
-        StepWalk<false>(walk);
-}
-
-ValueNoise::PathWalk ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) const
-{
-    PathWalk walk;
-    walk.index = r;
-    walk.end = level;
-    walk.h = 1 << (level - r - 1);
-    walk.j = j;
-    walk.k = k;
-    return walk;
-}
-
-template <bool kShared>
-void ValueNoise::StepWalk(PathWalk& walk)
-{
-    // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
-    // Each record gets what it lacked, for the queries that share its path. The corners pass from
-    // record to record, each written and read a float at a time: a load of all four at once right
-    // after such stores would wait for them to reach the cache.
-    const int32_t h = walk.h;
-    OctaveRecord& record = octaveRecords[walk.index];
-    OctaveRecord& next = octaveRecords[walk.index + 1];
-    const float (&c)[4] = record.corners;
-    const int32_t ownX = walk.j & h;
-    const int32_t ownZ = walk.k & h;
-    const uint32_t upperX = ownX != 0 ? 1u : 0u;
-    const uint32_t upperZ = ownZ != 0 ? 1u : 0u;
-    // The level's cell starts at the fine cell (j, k) with the bits below 2 h cleared.
-    const int32_t cellX = walk.j & -2 * h;
-    const int32_t cellZ = walk.k & -2 * h;
-    // The hash terms of the level's middle lines and of the x and z edges the quadrant touches.
-    const uint32_t middleX = static_cast<uint32_t>(cellX + h) * static_cast<uint32_t>(hashStepX);
-    const uint32_t middleZ = static_cast<uint32_t>(cellZ + h) * static_cast<uint32_t>(hashStepZ);
-    const uint32_t sideX = static_cast<uint32_t>(cellX + 2 * ownX) * static_cast<uint32_t>(hashStepX);
-    const uint32_t sideZ = static_cast<uint32_t>(cellZ + 2 * ownZ) * static_cast<uint32_t>(hashStepZ);
-    // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
-    // e to corner e + 1.
-    const uint32_t zEdge = 2 * upperZ;
-    const uint32_t xEdge = 3 - 2 * upperX;
-    float centre;
-    float zSide;
-    float xSide;
-    if constexpr (kShared) {
-        const uint32_t flags = record.flags;
-        if ((flags & 1u) != 0)
-            centre = record.centre;
-        else
-            centre = CentreAt(record, c, middleX + middleZ);
-        if ((flags & (2u << zEdge)) != 0)
-            zSide = record.edges[zEdge];
-        else
-            zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
-        if ((flags & (2u << xEdge)) != 0)
-            xSide = record.edges[xEdge];
-        else
-            xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
-        record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
-    } else {
-        centre = CentreAt(record, c, middleX + middleZ);
-        zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
-        xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
-        record.flags = 1u | (2u << zEdge) | (2u << xEdge);
-    }
-    record.centre = centre;
-    record.edges[zEdge] = zSide;
-    record.edges[xEdge] = xSide;
-    // The quadrant keeps the cell's corner on its side; the centre lies across from it, and each
-    // midpoint at the other end of its edge.
-    const uint32_t own = (upperZ * 3) ^ upperX;
-    next.corners[own] = c[own];
-    next.corners[own ^ 1] = zSide;
-    next.corners[3 - own] = xSide;
-    next.corners[own ^ 2] = centre;
-    next.flags = 0;
-    ++walk.index;
-    walk.h = h >> 1;
+    WalkState walk = BeginWalk(r, j, k);
+    while (walk.path.StepsLeft() > 0)
+        StepWalk(walk);
 }
 
 void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)

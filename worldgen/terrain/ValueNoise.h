@@ -53,15 +53,16 @@ public:
     /// The refinement state of one level on the kept path.
     struct OctaveRecord {
         float corners[4] = {};    ///< (x0, z0), (x1, z0), (x1, z1), (x0, z1)
-        float centre = 0.0f;
-        float edges[4] = {};      ///< south, east, north, west midpoints
         float edgeSlope = 0.0f;   ///< amplitude terms of the edge midpoints
         float edgeBase = 0.0f;
         float centreSlope = 0.0f; ///< amplitude terms of the centre
         float centreBase = 0.0f;
         float size = 0.0f;        ///< cell size of this level in world units
         float invSize = 0.0f;
-        uint32_t flags = 0;       ///< bit 0 centre, 1 south, 2 east, 3 north, 4 west computed
+        /// The amplitude terms by displacement, centre and two edges (the fourth unused): a
+        /// level's three displacements are computed side by side.
+        float laneBase[4] = {};
+        float laneSlope[4] = {};
     };
 
     ValueNoise() = default;
@@ -122,7 +123,7 @@ public:
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
 
-    /// Fills the corners of record 0 for the coarse cell holding fine cell (j, k); clears its flags.
+    /// Fills the corners of record 0 for the coarse cell holding fine cell (j, k).
     void FetchCellCorners(int32_t j, int32_t k);
 
     /// Refines the kept path from record r down to the fine record for fine cell (j, k).
@@ -172,17 +173,18 @@ private:
     const CornerEntry* ProbeCell(float x, float z, PendingCell& pending);
     /// Fills the current entry (and the held cell) once the pending cell is refined.
     const CornerEntry& FinishCell(const PendingCell& pending);
-    PathWalk BeginWalk(int32_t r, int32_t j, int32_t k) const;
-    /// Refines one level of walk. Only the first level of a walk may hold a centre or a midpoint
-    /// that an earlier walk computed (kShared); the levels below it were just cleared.
-    template <bool kShared>
-    void StepWalk(PathWalk& walk);
+    /// A refinement under way, its corners in a register (defined where it is used).
+    struct WalkState;
+    /// Starts refining the kept path from record r (whose corners the level above passed down, or
+    /// the lattice gave) down to the fine record for fine cell (j, k).
+    WalkState BeginWalk(int32_t r, int32_t j, int32_t k) const;
+    /// Refines one level of walk: its centre and the two midpoints that the quadrant of (j, k)
+    /// touches, which give the next record's corners.
+    void StepWalk(WalkState& walk);
 
     uint32_t Hash(int32_t px, int32_t pz) const;
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
     static uint32_t HashOf(uint32_t terms);
-    float CentreAt(const OctaveRecord& record, const float (&corners)[4], uint32_t terms) const;
-    float EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const;
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
     static size_t HeldSlot(int32_t j, int32_t k)
     {
