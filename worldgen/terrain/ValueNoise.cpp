@@ -79,6 +79,10 @@ bool ValueNoise::Setup(const uint8_t* table, int32_t n, float b, float c, float 
         std::memcpy(record.laneBase, laneBase, sizeof laneBase);
         std::memcpy(record.laneSlope, laneSlope, sizeof laneSlope);
     }
+    // Equal low and high amplitudes make every slope term zero; within these bounds no value comes
+    // near overflowing, so each zero slope term may be left out.
+    constexpr float kPlainBound = 1000000.0f;
+    slopeTerms = !(e - d == 0.0f && std::fabs(f) <= kPlainBound && std::fabs(d) <= kPlainBound);
     octaveCount = n;
     fineSize = octaveRecords[n].size;
     invFineSize = 1.0f / fineSize;
@@ -189,15 +193,17 @@ namespace {
 // midpoint in lane 1 and the x edge's in lane 2 (lane 3 is not read). Lane by lane the operations
 // are those of CentreAt and EdgeAt, in the same order.
 const __m128 kSpreadWeights = _mm_setr_ps(kCentreSlopeWeight, kEdgeSlopeWeight, kEdgeSlopeWeight, 0.0f);
-const __m128 kPairScale = _mm_setr_ps(1.0f, 0.5f, 0.5f, 1.0f);
+const __m128 kHalf = _mm_set1_ps(0.5f);
 const __m128 kFinalScale = _mm_setr_ps(0.25f, 1.0f, 1.0f, 1.0f);
 const __m128 kMagnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
 const __m128 kRandomMiddle = _mm_set1_ps(127.5f);
 
-// By quadrant (upper x in bit 0, upper z in bit 1): the lanes whose edge lies on the upper side,
-// and the lane of the corner the quadrant keeps.
+// By quadrant (upper x in bit 0, upper z in bit 1): the lanes whose edge lies on the upper side;
+// for each quadrant's arrangement of the next corners, all lanes but the kept corner's when it is
+// this quadrant's, else none; and the lane of the corner the quadrant keeps.
 struct QuadrantMasks {
     __m128 upperEdges;
+    __m128 arrangement[4];
     __m128 ownCorner;
 };
 
@@ -206,12 +212,23 @@ __m128 Lanes(uint32_t l0, uint32_t l1, uint32_t l2, uint32_t l3)
     return _mm_castsi128_ps(_mm_setr_epi32(int(l0), int(l1), int(l2), int(l3)));
 }
 
-const QuadrantMasks kQuadrantMasks[4] = {
-    {Lanes(0, 0, 0, 0), Lanes(~0u, 0, 0, 0)},
-    {Lanes(0, 0, ~0u, 0), Lanes(0, ~0u, 0, 0)},
-    {Lanes(0, ~0u, 0, 0), Lanes(0, 0, 0, ~0u)},
-    {Lanes(0, ~0u, ~0u, 0), Lanes(0, 0, ~0u, 0)},
-};
+QuadrantMasks MasksFor(int quadrant)
+{
+    const bool upperX = (quadrant & 1) != 0;
+    const bool upperZ = (quadrant & 2) != 0;
+    const int own = (upperZ ? 3 : 0) ^ (upperX ? 1 : 0);
+    uint32_t ownLanes[4] = {0, 0, 0, 0};
+    ownLanes[own] = ~0u;
+    QuadrantMasks masks;
+    masks.upperEdges = Lanes(0, upperZ ? ~0u : 0, upperX ? ~0u : 0, 0);
+    masks.ownCorner = Lanes(ownLanes[0], ownLanes[1], ownLanes[2], ownLanes[3]);
+    for (int q = 0; q < 4; ++q)
+        masks.arrangement[q] = q == quadrant ? _mm_andnot_ps(masks.ownCorner, Lanes(~0u, ~0u, ~0u, ~0u))
+                                             : _mm_setzero_ps();
+    return masks;
+}
+
+const QuadrantMasks kQuadrantMasks[4] = {MasksFor(0), MasksFor(1), MasksFor(2), MasksFor(3)};
 
 __m128 Select(__m128 mask, __m128 whenSet, __m128 otherwise)
 {
@@ -245,8 +262,10 @@ ValueNoise::WalkState ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) con
 
 // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it. A
 // level's displacements are computed again by each walk that starts there (the same values): kept,
-// they would cost every walk the stores.
-[[gnu::always_inline]] inline void ValueNoise::StepWalk(WalkState& walk)
+// they would cost every walk the stores. Without slope terms (kSloped false) their products with
+// the sum are left out: each is a zero added to a positive amplitude, which leaves it as it is.
+template <bool kSloped>
+[[gnu::always_inline]] inline void ValueNoise::StepLevel(WalkState& walk)
 {
     const int32_t h = walk.path.h;
     const int32_t j = walk.path.j;
@@ -266,36 +285,44 @@ ValueNoise::WalkState ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) con
     const __m128 random = _mm_sub_ps(_mm_cvtepi32_ps(bytes), kRandomMiddle);
     const QuadrantMasks& masks = kQuadrantMasks[(ownX != 0 ? 1 : 0) | (ownZ != 0 ? 2 : 0)];
 
-    // Lane 0 pairs c0 with c1 for the centre's sum; the z edge runs south (c0, c1) or north
-    // (c2, c3), the x edge west (c3, c0) or east (c1, c2).
+    // The centre's sum ((c0 + c1) + c2) + c3 in lane 0, apart from the edges: the chain from one
+    // level's corners to the next is the walk's pace.
     const __m128 c = walk.corners;
+    const __m128 cornerSum =
+        _mm_add_ss(_mm_add_ss(_mm_add_ss(c, Shuffle<1, 1, 1, 1>(c)), Shuffle<2, 2, 2, 2>(c)), Shuffle<3, 3, 3, 3>(c));
+    // The z edge runs south (c0, c1) or north (c2, c3), the x edge west (c3, c0) or east (c1, c2).
     const __m128 from = Select(masks.upperEdges, Shuffle<0, 2, 1, 3>(c), Shuffle<0, 0, 3, 3>(c));
     const __m128 to = Select(masks.upperEdges, Shuffle<1, 3, 2, 3>(c), Shuffle<1, 1, 0, 3>(c));
-    // Sum ((c0 + c1) + c2) + c3 in lane 0, midpoints (a + b) 0.5 in lanes 1 and 2.
-    __m128 sum = _mm_mul_ps(_mm_add_ps(from, to), kPairScale);
-    sum = _mm_add_ss(sum, Shuffle<2, 2, 2, 2>(c));
-    sum = _mm_add_ss(sum, Shuffle<3, 3, 3, 3>(c));
+    // The sum in lane 0, midpoints (a + b) 0.5 in lanes 1 and 2.
+    const __m128 sum = _mm_move_ss(_mm_mul_ps(_mm_add_ps(from, to), kHalf), cornerSum);
     // Spread |c2 - c0| + |c3 - c1| in lane 0, |a - b| in lanes 1 and 2.
     const __m128 diagonals = _mm_and_ps(_mm_sub_ps(c, Shuffle<2, 3, 0, 1>(c)), kMagnitude);
     const __m128 spread = _mm_add_ss(diagonals, Shuffle<1, 1, 1, 1>(diagonals));
     const __m128 spans = _mm_move_ss(_mm_and_ps(_mm_sub_ps(from, to), kMagnitude), spread);
-    const __m128 amplitude =
-        _mm_add_ps(_mm_add_ps(_mm_loadu_ps(record.laneBase), _mm_mul_ps(kSpreadWeights, spans)),
-                   _mm_mul_ps(_mm_loadu_ps(record.laneSlope), sum));
+    __m128 amplitude = _mm_add_ps(_mm_loadu_ps(record.laneBase), _mm_mul_ps(kSpreadWeights, spans));
+    if constexpr (kSloped)
+        amplitude = _mm_add_ps(amplitude, _mm_mul_ps(_mm_loadu_ps(record.laneSlope), sum));
     const __m128 values = _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(random, amplitude)), kFinalScale);
 
-    // The next corners as for the quadrant (0, 0): its own corner, the z edge's midpoint, the
-    // centre and the x edge's; mirrored across x and z into the quadrant taken, and its own corner
-    // put back from the cell's.
-    __m128 quadrant = Shuffle<3, 1, 0, 2>(values);
-    quadrant = Select(_mm_shuffle_ps(masks.upperEdges, masks.upperEdges, _MM_SHUFFLE(2, 2, 2, 2)),
-                      Shuffle<1, 0, 3, 2>(quadrant), quadrant);
-    quadrant = Select(_mm_shuffle_ps(masks.upperEdges, masks.upperEdges, _MM_SHUFFLE(1, 1, 1, 1)),
-                      Shuffle<3, 2, 1, 0>(quadrant), quadrant);
-    walk.corners = Select(masks.ownCorner, c, quadrant);
+    // The next corners (centre, z and x midpoints and the cell's corner on the quadrant's side) in
+    // the arrangement of the quadrant taken.
+    const __m128 arranged =
+        _mm_or_ps(_mm_or_ps(_mm_and_ps(Shuffle<3, 1, 0, 2>(values), masks.arrangement[0]),
+                            _mm_and_ps(Shuffle<1, 3, 2, 0>(values), masks.arrangement[1])),
+                  _mm_or_ps(_mm_and_ps(Shuffle<2, 0, 1, 3>(values), masks.arrangement[2]),
+                            _mm_and_ps(Shuffle<0, 2, 3, 1>(values), masks.arrangement[3])));
+    walk.corners = _mm_or_ps(arranged, _mm_and_ps(c, masks.ownCorner));
     _mm_storeu_ps(next.corners, walk.corners);
     ++walk.path.index;
     walk.path.h = h >> 1;
+}
+
+[[gnu::always_inline]] inline void ValueNoise::StepWalk(WalkState& walk)
+{
+    if (slopeTerms)
+        StepLevel<true>(walk);
+    else
+        StepLevel<false>(walk);
 }
 
 void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,

@@ -181,6 +181,9 @@ private:
     /// Refines one level of walk: its centre and the two midpoints that the quadrant of (j, k)
     /// touches, which give the next record's corners.
     void StepWalk(WalkState& walk);
+    /// StepWalk with or without the slope terms.
+    template <bool kSloped>
+    void StepLevel(WalkState& walk);
 
     uint32_t Hash(int32_t px, int32_t pz) const;
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
@@ -210,6 +213,7 @@ private:
     int32_t hashStepX = 0;
     int32_t hashStepZ = 0;
     int32_t octaveCount = 0;
+    bool slopeTerms = true;   ///< false when every slope term is a zero that may be left out
     uint16_t registryIndex = 0;
     OctaveRecord octaveRecords[kOctaveRecords];
     uint8_t randomTable[256] = {};
