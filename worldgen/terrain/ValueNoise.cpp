@@ -365,6 +365,16 @@ template <int N>
 void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
 {
     static_assert(N >= 2 && N <= 4, "a group asks 2 to 4 generators");
+    for (int a = 0; a < N; ++a) {
+        for (int b = a + 1; b < N; ++b) {
+            if (queries[a].noise == queries[b].noise) {
+                // One generator keeps one path: asked twice, it answers one query after the other.
+                for (GroupQuery& query : queries)
+                    query.value = query.noise->Sample(query.x, query.z);
+                return;
+            }
+        }
+    }
     PendingCell pending[N];
     const CornerEntry* cells[N];
     WalkState walks[N];

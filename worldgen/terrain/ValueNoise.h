@@ -114,9 +114,10 @@ public:
         float value = 0.0f;
     };
 
-    /// The fields of n different generators (2 to 4), each at its own point: the values of n
-    /// Sample calls. As in SamplePair, the generators' refinements are walked level by level side
-    /// by side; the longest then sets the pace, rather than the sum of them all.
+    /// The fields of N generators (2 to 4), each at its own point: the values of N Sample calls.
+    /// As in SamplePair, the generators' refinements are walked level by level side by side; the
+    /// longest then sets the pace, rather than the sum of them all. (A generator asked twice
+    /// answers its queries one after the other.)
     template <int N>
     static void SampleGroup(GroupQuery (&queries)[N]);
 

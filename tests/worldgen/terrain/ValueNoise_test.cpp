@@ -333,6 +333,14 @@ TEST(ValueNoise, GeneratorsAskedInGroupsAnswerAsTheyDoAlone)
             ASSERT_EQ(three[0].value, alone[2][at[0]]) << pass << ": " << i;
             ASSERT_EQ(three[1].value, alone[0][at[3]]) << pass << ": " << i;
             ASSERT_EQ(three[2].value, alone[3][at[1]]) << pass << ": " << i;
+            // One generator twice in a group keeps its path whole.
+            ValueNoise::GroupQuery twice[3] = {{grouped[0].get(), points[at[1]].x, points[at[1]].z},
+                                               {grouped[3].get(), points[at[2]].x, points[at[2]].z},
+                                               {grouped[0].get(), points[at[2]].x, points[at[2]].z}};
+            ValueNoise::SampleGroup(twice);
+            ASSERT_EQ(twice[0].value, alone[0][at[1]]) << pass << ": " << i;
+            ASSERT_EQ(twice[1].value, alone[3][at[2]]) << pass << ": " << i;
+            ASSERT_EQ(twice[2].value, alone[0][at[2]]) << pass << ": " << i;
         }
     }
 }
