@@ -191,7 +191,8 @@ namespace {
 
 // A level's three displacements side by side in one register: the centre in lane 0, the z edge's
 // midpoint in lane 1 and the x edge's in lane 2 (lane 3 is not read). Lane by lane the operations
-// are those of CentreAt and EdgeAt, in the same order.
+// are those of the centre, (s + r (base + spread / 255 + slope s)) / 4 with s the corners' sum, and
+// of a midpoint, m + r (base + |a - b| / 510 + slope m) with m = (a + b) / 2, in the same order.
 const __m128 kSpreadWeights = _mm_setr_ps(kCentreSlopeWeight, kEdgeSlopeWeight, kEdgeSlopeWeight, 0.0f);
 const __m128 kHalf = _mm_set1_ps(0.5f);
 const __m128 kFinalScale = _mm_setr_ps(0.25f, 1.0f, 1.0f, 1.0f);
