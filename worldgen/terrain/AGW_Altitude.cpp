@@ -70,12 +70,12 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     GroundQuery record;
     context.Dunes().SandValue(p, record);
     const SlopeGains gains = GainsForSlope(normal.y);
-    float detailA = 0.0f;
-    float detailB = 0.0f;
-    ValueNoise::SamplePair(detailNoiseA, p.x, p.z, detailA, detailNoiseB, p.x, p.z, detailB);
-    float h = base + DetailOffset(gains.gainA, detailA);
-    h = h + DetailOffset(gains.gainB, detailB);
-    h = h + context.Rocks().Term(p, normal);
+    // The details are asked beside the rock generators: four refinements that overlap.
+    ValueNoise::GroupQuery details[2] = {{&detailNoiseA, p.x, p.z}, {&detailNoiseB, p.x, p.z}};
+    const float rocks = context.Rocks().Term(p, normal, details);
+    float h = base + DetailOffset(gains.gainA, details[0].value);
+    h = h + DetailOffset(gains.gainB, details[1].value);
+    h = h + rocks;
     float surface = 0.0f;
     const float dune = context.Dunes().Term(p, h, base, surface, record);
     h = (dune + h) * (1.0f - mask) + mask * base;

@@ -53,7 +53,8 @@ float DecorRocks::Height(const Vec3f& p, const Vec3f& normal, float& share)
     return rocks;
 }
 
-float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s)
+float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s,
+                           ValueNoise::GroupQuery* alongside)
 {
     using terrainshaping::Clamp01;
     DecorObjectParameters& block = owner->Parameters();
@@ -64,10 +65,26 @@ float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float&
     // Generators that a height reads together are asked together (ValueNoise::SamplePair).
     float v3 = 0.0f;
     float v9 = 0.0f;
-    if (slopeRocks)
+    if (alongside) {
+        if (slopeRocks) {
+            ValueNoise::GroupQuery group[4] = {{&r3, p.x, p.z}, {&r9, p.x, p.z}, alongside[0], alongside[1]};
+            ValueNoise::SampleGroup(group);
+            v9 = group[1].value;
+            alongside[0].value = group[2].value;
+            alongside[1].value = group[3].value;
+            v3 = group[0].value;
+        } else {
+            ValueNoise::GroupQuery group[3] = {{&r3, p.x, p.z}, alongside[0], alongside[1]};
+            ValueNoise::SampleGroup(group);
+            alongside[0].value = group[1].value;
+            alongside[1].value = group[2].value;
+            v3 = group[0].value;
+        }
+    } else if (slopeRocks) {
         ValueNoise::SamplePair(r3, p.x, p.z, v3, r9, p.x, p.z, v9);
-    else
+    } else {
         v3 = r3.Sample(p.x, p.z);
+    }
     float rocks = 0.0f;
     float c = v3 + g;
     c = c < 1.0f ? c : 1.0f;
@@ -133,6 +150,19 @@ float DecorRocks::Term(const Vec3f& p, const Vec3f& normal)
     float g = 0.0f;
     float s = 0.0f;
     return Outcrops(p, normal, g, s);
+}
+
+float DecorRocks::Term(const Vec3f& p, const Vec3f& normal, ValueNoise::GroupQuery (&alongside)[2])
+{
+    float share = 0.0f;
+    if (ReadsLattice(p)) {
+        ValueNoise::SamplePair(*alongside[0].noise, alongside[0].x, alongside[0].z, alongside[0].value,
+                               *alongside[1].noise, alongside[1].x, alongside[1].z, alongside[1].value);
+        return LatticeTerm(p, share);
+    }
+    float g = 0.0f;
+    float s = 0.0f;
+    return Outcrops(p, normal, g, s, alongside);
 }
 
 float DecorRocks::LatticeTerm(const Vec3f& p, float& share)

@@ -47,6 +47,9 @@ public:
     float Term(const Vec3f& p, const Vec3f& normal, float& share);
     /// The same term without the share.
     float Term(const Vec3f& p, const Vec3f& normal);
+    /// The same term without the share, with two other generators' queries (a height's details)
+    /// answered beside the rock generators' first ones: their refinements overlap.
+    float Term(const Vec3f& p, const Vec3f& normal, ValueNoise::GroupQuery (&alongside)[2]);
 
     bool HasLatticeCache() const { return lattice != nullptr; }
     /// The cache entry that lattice point (i, k) maps to.
@@ -54,7 +57,9 @@ public:
 
 private:
     /// The outcrops alone; g gets the rock field and s the slope weight that the share reads.
-    float Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s);
+    /// Queries alongside (two, or none when null) are answered beside r3 and r9.
+    float Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s,
+                   ValueNoise::GroupQuery* alongside = nullptr);
     /// Whether p lies within the lattice cache's reach of the focus (false without a cache).
     bool ReadsLattice(const Vec3f& p) const;
     /// The blend of the four lattice values around p.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 // Lattice hash of the coarse corners and the midpoint hash multipliers at 2^13 fine levels.
@@ -17,6 +19,10 @@ constexpr int32_t kMidpointStepX = 3163;
 constexpr int32_t kMidpointStepZ = 2609;
 constexpr float kSeedFactor = 262897.0f;
 constexpr float kSqrt2 = 1.41421356f;
+// Corner values and the spread weights of the displacements, the same for every generator.
+constexpr float kCornerScale = 1.0f / 255.0f;
+constexpr float kCentreSlopeWeight = 1.0f / 255.0f;
+constexpr float kEdgeSlopeWeight = 1.0f / 510.0f;
 
 // Upper bound of floats that convert to int32: the largest float below 2^31.
 constexpr float kInt32Top = 2147483520.0f;
@@ -57,9 +63,6 @@ bool ValueNoise::Setup(const uint8_t* table, int32_t n, float b, float c, float 
         std::memset(randomTable, 0, sizeof randomTable);
     wavelength = b;
     seed = static_cast<int32_t>(std::floor(scaledSeed));
-    cornerScale = 1.0f / 255.0f;
-    centreSlopeWeight = 1.0f / 255.0f;
-    edgeSlopeWeight = 1.0f / 510.0f;
     for (int32_t k = 0; k <= n; ++k) {
         const float size = b / static_cast<float>(1 << k);
         const float ratio = size / b;
@@ -71,7 +74,15 @@ bool ValueNoise::Setup(const uint8_t* table, int32_t n, float b, float c, float 
         record.centreBase = 4.0f * kSqrt2 * amplitude * d / 255.0f;
         record.size = size;
         record.invSize = 1.0f / size;
+        const float laneBase[4] = {record.centreBase, record.edgeBase, record.edgeBase, 0.0f};
+        const float laneSlope[4] = {record.centreSlope, record.edgeSlope, record.edgeSlope, 0.0f};
+        std::memcpy(record.laneBase, laneBase, sizeof laneBase);
+        std::memcpy(record.laneSlope, laneSlope, sizeof laneSlope);
     }
+    // Equal low and high amplitudes make every slope term zero; within these bounds no value comes
+    // near overflowing, so each zero slope term may be left out.
+    constexpr float kPlainBound = 1000000.0f;
+    slopeTerms = !(e - d == 0.0f && std::fabs(f) <= kPlainBound && std::fabs(d) <= kPlainBound);
     octaveCount = n;
     fineSize = octaveRecords[n].size;
     invFineSize = 1.0f / fineSize;
@@ -176,6 +187,145 @@ const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending
     return entry;
 }
 
+namespace {
+
+// A level's three displacements side by side in one register: the centre in lane 0, the z edge's
+// midpoint in lane 1 and the x edge's in lane 2 (lane 3 is not read). Lane by lane the operations
+// are those of the centre, (s + r (base + spread / 255 + slope s)) / 4 with s the corners' sum, and
+// of a midpoint, m + r (base + |a - b| / 510 + slope m) with m = (a + b) / 2, in the same order.
+const __m128 kSpreadWeights = _mm_setr_ps(kCentreSlopeWeight, kEdgeSlopeWeight, kEdgeSlopeWeight, 0.0f);
+const __m128 kHalf = _mm_set1_ps(0.5f);
+const __m128 kFinalScale = _mm_setr_ps(0.25f, 1.0f, 1.0f, 1.0f);
+const __m128 kMagnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+const __m128 kRandomMiddle = _mm_set1_ps(127.5f);
+
+// By quadrant (upper x in bit 0, upper z in bit 1): the lanes whose edge lies on the upper side;
+// for each quadrant's arrangement of the next corners, all lanes but the kept corner's when it is
+// this quadrant's, else none; and the lane of the corner the quadrant keeps.
+struct QuadrantMasks {
+    __m128 upperEdges;
+    __m128 arrangement[4];
+    __m128 ownCorner;
+};
+
+__m128 Lanes(uint32_t l0, uint32_t l1, uint32_t l2, uint32_t l3)
+{
+    return _mm_castsi128_ps(_mm_setr_epi32(int(l0), int(l1), int(l2), int(l3)));
+}
+
+QuadrantMasks MasksFor(int quadrant)
+{
+    const bool upperX = (quadrant & 1) != 0;
+    const bool upperZ = (quadrant & 2) != 0;
+    const int own = (upperZ ? 3 : 0) ^ (upperX ? 1 : 0);
+    uint32_t ownLanes[4] = {0, 0, 0, 0};
+    ownLanes[own] = ~0u;
+    QuadrantMasks masks;
+    masks.upperEdges = Lanes(0, upperZ ? ~0u : 0, upperX ? ~0u : 0, 0);
+    masks.ownCorner = Lanes(ownLanes[0], ownLanes[1], ownLanes[2], ownLanes[3]);
+    for (int q = 0; q < 4; ++q)
+        masks.arrangement[q] = q == quadrant ? _mm_andnot_ps(masks.ownCorner, Lanes(~0u, ~0u, ~0u, ~0u))
+                                             : _mm_setzero_ps();
+    return masks;
+}
+
+const QuadrantMasks kQuadrantMasks[4] = {MasksFor(0), MasksFor(1), MasksFor(2), MasksFor(3)};
+
+__m128 Select(__m128 mask, __m128 whenSet, __m128 otherwise)
+{
+    return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, otherwise));
+}
+
+template <int A, int B, int C, int D>
+__m128 Shuffle(__m128 v)
+{
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(D, C, B, A)));
+}
+
+} // namespace
+
+struct ValueNoise::WalkState {
+    PathWalk path;
+    __m128 corners = _mm_setzero_ps();
+};
+
+ValueNoise::WalkState ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) const
+{
+    WalkState walk;
+    walk.path.index = r;
+    walk.path.end = level;
+    walk.path.h = 1 << (level - r - 1);
+    walk.path.j = j;
+    walk.path.k = k;
+    walk.corners = _mm_loadu_ps(octaveRecords[r].corners);
+    return walk;
+}
+
+// Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it. A
+// level's displacements are computed again by each walk that starts there (the same values): kept,
+// they would cost every walk the stores. Without slope terms (kSloped false) their products with
+// the sum are left out: each is a zero added to a positive amplitude, which leaves it as it is.
+template <bool kSloped>
+[[gnu::always_inline]] inline void ValueNoise::StepLevel(WalkState& walk)
+{
+    const int32_t h = walk.path.h;
+    const int32_t j = walk.path.j;
+    const int32_t k = walk.path.k;
+    const OctaveRecord& record = octaveRecords[walk.path.index];
+    OctaveRecord& next = octaveRecords[walk.path.index + 1];
+    const int32_t ownX = j & h;
+    const int32_t ownZ = k & h;
+    const int32_t cellX = j & -2 * h;
+    const int32_t cellZ = k & -2 * h;
+    const uint32_t middleX = static_cast<uint32_t>(cellX + h) * static_cast<uint32_t>(hashStepX);
+    const uint32_t middleZ = static_cast<uint32_t>(cellZ + h) * static_cast<uint32_t>(hashStepZ);
+    const uint32_t sideX = static_cast<uint32_t>(cellX + 2 * ownX) * static_cast<uint32_t>(hashStepX);
+    const uint32_t sideZ = static_cast<uint32_t>(cellZ + 2 * ownZ) * static_cast<uint32_t>(hashStepZ);
+    const __m128i bytes = _mm_setr_epi32(randomTable[HashOf(middleX + middleZ)], randomTable[HashOf(middleX + sideZ)],
+                                         randomTable[HashOf(sideX + middleZ)], 0);
+    const __m128 random = _mm_sub_ps(_mm_cvtepi32_ps(bytes), kRandomMiddle);
+    const QuadrantMasks& masks = kQuadrantMasks[(ownX != 0 ? 1 : 0) | (ownZ != 0 ? 2 : 0)];
+
+    // The centre's sum ((c0 + c1) + c2) + c3 in lane 0, apart from the edges: the chain from one
+    // level's corners to the next is the walk's pace.
+    const __m128 c = walk.corners;
+    const __m128 cornerSum =
+        _mm_add_ss(_mm_add_ss(_mm_add_ss(c, Shuffle<1, 1, 1, 1>(c)), Shuffle<2, 2, 2, 2>(c)), Shuffle<3, 3, 3, 3>(c));
+    // The z edge runs south (c0, c1) or north (c2, c3), the x edge west (c3, c0) or east (c1, c2).
+    const __m128 from = Select(masks.upperEdges, Shuffle<0, 2, 1, 3>(c), Shuffle<0, 0, 3, 3>(c));
+    const __m128 to = Select(masks.upperEdges, Shuffle<1, 3, 2, 3>(c), Shuffle<1, 1, 0, 3>(c));
+    // The sum in lane 0, midpoints (a + b) 0.5 in lanes 1 and 2.
+    const __m128 sum = _mm_move_ss(_mm_mul_ps(_mm_add_ps(from, to), kHalf), cornerSum);
+    // Spread |c2 - c0| + |c3 - c1| in lane 0, |a - b| in lanes 1 and 2.
+    const __m128 diagonals = _mm_and_ps(_mm_sub_ps(c, Shuffle<2, 3, 0, 1>(c)), kMagnitude);
+    const __m128 spread = _mm_add_ss(diagonals, Shuffle<1, 1, 1, 1>(diagonals));
+    const __m128 spans = _mm_move_ss(_mm_and_ps(_mm_sub_ps(from, to), kMagnitude), spread);
+    __m128 amplitude = _mm_add_ps(_mm_loadu_ps(record.laneBase), _mm_mul_ps(kSpreadWeights, spans));
+    if constexpr (kSloped)
+        amplitude = _mm_add_ps(amplitude, _mm_mul_ps(_mm_loadu_ps(record.laneSlope), sum));
+    const __m128 values = _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(random, amplitude)), kFinalScale);
+
+    // The next corners (centre, z and x midpoints and the cell's corner on the quadrant's side) in
+    // the arrangement of the quadrant taken.
+    const __m128 arranged =
+        _mm_or_ps(_mm_or_ps(_mm_and_ps(Shuffle<3, 1, 0, 2>(values), masks.arrangement[0]),
+                            _mm_and_ps(Shuffle<1, 3, 2, 0>(values), masks.arrangement[1])),
+                  _mm_or_ps(_mm_and_ps(Shuffle<2, 0, 1, 3>(values), masks.arrangement[2]),
+                            _mm_and_ps(Shuffle<0, 2, 3, 1>(values), masks.arrangement[3])));
+    walk.corners = _mm_or_ps(arranged, _mm_and_ps(c, masks.ownCorner));
+    _mm_storeu_ps(next.corners, walk.corners);
+    ++walk.path.index;
+    walk.path.h = h >> 1;
+}
+
+[[gnu::always_inline]] inline void ValueNoise::StepWalk(WalkState& walk)
+{
+    if (slopeTerms)
+        StepLevel<true>(walk);
+    else
+        StepLevel<false>(walk);
+}
+
 void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,
                             float& vb)
 {
@@ -189,20 +339,21 @@ void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueN
     PendingCell pendingB;
     const CornerEntry* cellA = a.currentCell->Holds(ax, az) ? a.currentCell : a.ProbeCell(ax, az, pendingA);
     const CornerEntry* cellB = b.currentCell->Holds(bx, bz) ? b.currentCell : b.ProbeCell(bx, bz, pendingB);
-    bool walkA = !cellA && pendingA.start < a.level;
-    bool walkB = !cellB && pendingB.start < b.level;
-    PathWalk pathA;
-    PathWalk pathB;
-    if (walkA)
-        pathA = a.BeginWalk(pendingA.start, pendingA.j, pendingA.k);
-    if (walkB)
-        pathB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
-    while (walkA || walkB) {
-        if (walkA)
-            walkA = a.StepWalk(pathA, pendingA.j, pendingA.k);
-        if (walkB)
-            walkB = b.StepWalk(pathB, pendingB.j, pendingB.k);
+    WalkState walkA;
+    WalkState walkB;
+    if (!cellA && pendingA.start < a.level)
+        walkA = a.BeginWalk(pendingA.start, pendingA.j, pendingA.k);
+    if (!cellB && pendingB.start < b.level)
+        walkB = b.BeginWalk(pendingB.start, pendingB.j, pendingB.k);
+    // Side by side while both walks last, then the longer one alone.
+    while (walkA.path.StepsLeft() > 0 && walkB.path.StepsLeft() > 0) {
+        a.StepWalk(walkA);
+        b.StepWalk(walkB);
     }
+    while (walkA.path.StepsLeft() > 0)
+        a.StepWalk(walkA);
+    while (walkB.path.StepsLeft() > 0)
+        b.StepWalk(walkB);
     if (!cellA)
         cellA = &a.FinishCell(pendingA);
     if (!cellB)
@@ -211,17 +362,60 @@ void ValueNoise::SamplePair(ValueNoise& a, float ax, float az, float& va, ValueN
     vb = cellB->ValueAt(bx, bz);
 }
 
+template <int N>
+void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
+{
+    static_assert(N >= 2 && N <= 4, "a group asks 2 to 4 generators");
+    for (int a = 0; a < N; ++a) {
+        for (int b = a + 1; b < N; ++b) {
+            if (queries[a].noise == queries[b].noise) {
+                // One generator keeps one path: asked twice, it answers one query after the other.
+                for (GroupQuery& query : queries)
+                    query.value = query.noise->Sample(query.x, query.z);
+                return;
+            }
+        }
+    }
+    PendingCell pending[N];
+    const CornerEntry* cells[N];
+    WalkState walks[N];
+    int32_t longest = 0;
+    for (int i = 0; i < N; ++i) {
+        ValueNoise& noise = *queries[i].noise;
+        const float x = queries[i].x;
+        const float z = queries[i].z;
+        cells[i] = noise.currentCell->Holds(x, z) ? noise.currentCell : noise.ProbeCell(x, z, pending[i]);
+        if (!cells[i] && pending[i].start < noise.level) {
+            walks[i] = noise.BeginWalk(pending[i].start, pending[i].j, pending[i].k);
+            longest = walks[i].path.StepsLeft() > longest ? walks[i].path.StepsLeft() : longest;
+        }
+    }
+    for (int32_t step = 0; step < longest; ++step) {
+        for (int i = 0; i < N; ++i) {
+            ValueNoise& noise = *queries[i].noise;
+            if (walks[i].path.StepsLeft() > 0)
+                noise.StepWalk(walks[i]);
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        if (!cells[i])
+            cells[i] = &queries[i].noise->FinishCell(pending[i]);
+        queries[i].value = cells[i]->ValueAt(queries[i].x, queries[i].z);
+    }
+}
+
 void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
 {
     const int32_t x = j >> level;
     const int32_t z = k >> level;
-    OctaveRecord& record = octaveRecords[0];
-    record.flags = 0;
     const uint32_t h = (static_cast<uint32_t>(x) + static_cast<uint32_t>(seed)) * kLatticeStepX +
                        static_cast<uint32_t>(z) * kLatticeStepZ;
     const uint32_t offsets[4] = {0, kLatticeStepX, kLatticeStepX + kLatticeStepZ, kLatticeStepZ};
+    float corners[4];
     for (int i = 0; i < 4; ++i)
-        record.corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * cornerScale;
+        corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * kCornerScale;
+    // Stored at once: the walk loads them at once, which four separate stores would hold up.
+    _mm_storeu_ps(octaveRecords[0].corners, _mm_setr_ps(corners[0], corners[1], corners[2], corners[3]));
 }
 
 uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
@@ -232,104 +426,17 @@ uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
 
 uint32_t ValueNoise::HashOf(uint32_t terms) { return (terms >> 8) & 255u; }
 
-float ValueNoise::CentreAt(const OctaveRecord& record, const float (&c)[4], uint32_t terms) const
-{
-    const float sum = c[0] + c[1] + c[2] + c[3];
-    const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
-    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
-    return (sum + random * (record.centreBase + centreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
-}
-
-float ValueNoise::EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const
-{
-    const float mid = (a + b) * 0.5f;
-    const float random = static_cast<float>(randomTable[HashOf(terms)]) - 127.5f;
-    return mid + random * (record.edgeBase + edgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
-}
-
 float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const
 {
     const float random = static_cast<float>(randomTable[Hash(ix, iz)]) - 127.5f;
-    return random * (edgeSlopeWeight * diff + m * w + base);
+    return random * (kEdgeSlopeWeight * diff + m * w + base);
 }
 
 void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 {
-    PathWalk walk = BeginWalk(r, j, k);
-    while (StepWalk(walk, j, k)) {
-    }
-}
-
-ValueNoise::PathWalk ValueNoise::BeginWalk(int32_t r, int32_t j, int32_t k) const
-{
-    const int32_t depth = level - r;
-    PathWalk walk;
-    walk.index = r;
-    walk.h = 1 << (depth - 1);
-    walk.cx = j & ~((1 << depth) - 1);
-    walk.cz = k & ~((1 << depth) - 1);
-    return walk;
-}
-
-bool ValueNoise::StepWalk(PathWalk& walk, int32_t j, int32_t k)
-{
-    // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
-    // Only the first level, shared with the kept path, may hold a centre or midpoint already; each
-    // record gets what it lacked, for the queries that share its path. The corners pass from record
-    // to record, each written and read a float at a time: a load of all four at once right after
-    // such stores would wait for them to reach the cache.
-    const int32_t h = walk.h;
-    OctaveRecord& record = octaveRecords[walk.index];
-    OctaveRecord& next = octaveRecords[walk.index + 1];
-    const float (&c)[4] = record.corners;
-    const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
-    const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
-    // The hash terms of the level's middle lines and of the x and z edges the quadrant touches.
-    const uint32_t middleX = static_cast<uint32_t>(walk.cx + h) * static_cast<uint32_t>(hashStepX);
-    const uint32_t middleZ = static_cast<uint32_t>(walk.cz + h) * static_cast<uint32_t>(hashStepZ);
-    const uint32_t sideX = static_cast<uint32_t>(walk.cx + 2 * h * static_cast<int32_t>(upperX)) *
-                           static_cast<uint32_t>(hashStepX);
-    const uint32_t sideZ = static_cast<uint32_t>(walk.cz + 2 * h * static_cast<int32_t>(upperZ)) *
-                           static_cast<uint32_t>(hashStepZ);
-    const uint32_t flags = record.flags;
-    // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
-    // e to corner e + 1.
-    const uint32_t zEdge = 2 * upperZ;
-    const uint32_t xEdge = 3 - 2 * upperX;
-    float centre;
-    if ((flags & 1u) != 0) [[unlikely]]
-        centre = record.centre;
-    else
-        centre = CentreAt(record, c, middleX + middleZ);
-    float zSide;
-    if ((flags & (2u << zEdge)) != 0) [[unlikely]]
-        zSide = record.edges[zEdge];
-    else
-        zSide = EdgeAt(record, c[zEdge], c[zEdge + 1], middleX + sideZ);
-    float xSide;
-    if ((flags & (2u << xEdge)) != 0) [[unlikely]]
-        xSide = record.edges[xEdge];
-    else
-        xSide = EdgeAt(record, c[xEdge], c[(xEdge + 1) & 3], sideX + middleZ);
-    record.centre = centre;
-    record.edges[zEdge] = zSide;
-    record.edges[xEdge] = xSide;
-    record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
-    // The quadrant keeps the cell's corner on its side; the centre lies across from it, and each
-    // midpoint at the other end of its edge.
-    const uint32_t own = (upperZ * 3) ^ upperX;
-    next.corners[own] = c[own];
-    next.corners[own ^ 1] = zSide;
-    next.corners[3 - own] = xSide;
-    next.corners[own ^ 2] = centre;
-    next.flags = 0;
-    ++walk.index;
-    if (walk.index == level)
-        return false;
-    walk.cx += j & h;
-    walk.cz += k & h;
-    walk.h = h >> 1;
-    return true;
+    WalkState walk = BeginWalk(r, j, k);
+    while (walk.path.StepsLeft() > 0)
+        StepWalk(walk);
 }
 
 void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
@@ -347,3 +454,6 @@ void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
     lastCellX = j;
     lastCellZ = k;
 }
+
+template void ValueNoise::SampleGroup<3>(GroupQuery (&)[3]);
+template void ValueNoise::SampleGroup<4>(GroupQuery (&)[4]);

@@ -53,15 +53,16 @@ public:
     /// The refinement state of one level on the kept path.
     struct OctaveRecord {
         float corners[4] = {};    ///< (x0, z0), (x1, z0), (x1, z1), (x0, z1)
-        float centre = 0.0f;
-        float edges[4] = {};      ///< south, east, north, west midpoints
         float edgeSlope = 0.0f;   ///< amplitude terms of the edge midpoints
         float edgeBase = 0.0f;
         float centreSlope = 0.0f; ///< amplitude terms of the centre
         float centreBase = 0.0f;
         float size = 0.0f;        ///< cell size of this level in world units
         float invSize = 0.0f;
-        uint32_t flags = 0;       ///< bit 0 centre, 1 south, 2 east, 3 north, 4 west computed
+        /// The amplitude terms by displacement, centre and two edges (the fourth unused): a
+        /// level's three displacements are computed side by side.
+        float laneBase[4] = {};
+        float laneSlope[4] = {};
     };
 
     ValueNoise() = default;
@@ -105,16 +106,31 @@ public:
     static void SamplePair(ValueNoise& a, float ax, float az, float& va, ValueNoise& b, float bx, float bz,
                            float& vb);
 
+    /// One generator's query in a group: the generator, the point, and the value once answered.
+    struct GroupQuery {
+        ValueNoise* noise = nullptr;
+        float x = 0.0f;
+        float z = 0.0f;
+        float value = 0.0f;
+    };
+
+    /// The fields of N generators (2 to 4), each at its own point: the values of N Sample calls.
+    /// As in SamplePair, the generators' refinements are walked level by level side by side; the
+    /// longest then sets the pace, rather than the sum of them all. (A generator asked twice
+    /// answers its queries one after the other.)
+    template <int N>
+    static void SampleGroup(GroupQuery (&queries)[N]);
+
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
 
-    /// Fills the corners of record 0 for the coarse cell holding fine cell (j, k); clears its flags.
+    /// Fills the corners of record 0 for the coarse cell holding fine cell (j, k).
     void FetchCellCorners(int32_t j, int32_t k);
 
     /// Refines the kept path from record r down to the fine record for fine cell (j, k).
     void RefineFrom(int32_t r, int32_t j, int32_t k);
 
-    /// One midpoint displacement: (T[H(ix, iz)] - 127.5)(edgeSlopeWeight diff + m w + base).
+    /// One midpoint displacement: (T[H(ix, iz)] - 127.5)(diff / 510 + m w + base).
     float Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const;
 
     uint8_t TableByte(int i) const { return randomTable[i & 255]; }
@@ -141,12 +157,16 @@ private:
     };
 
     /// A refinement under way: the record it refines next (whose corners the level above passed
-    /// down), that level's half cell h and corner (cx, cz) in fine cells.
+    /// down), the record that ends it (the fine one), that level's half cell h in fine cells and the
+    /// fine cell (j, k) it refines to.
     struct PathWalk {
         int32_t index = 0;
+        int32_t end = 0;
         int32_t h = 0;
-        int32_t cx = 0;
-        int32_t cz = 0;
+        int32_t j = 0;
+        int32_t k = 0;
+
+        int32_t StepsLeft() const { return end - index; }
     };
 
     /// SelectCell up to the refinement: the entry when the cell is cached or held (or the
@@ -154,15 +174,21 @@ private:
     const CornerEntry* ProbeCell(float x, float z, PendingCell& pending);
     /// Fills the current entry (and the held cell) once the pending cell is refined.
     const CornerEntry& FinishCell(const PendingCell& pending);
-    PathWalk BeginWalk(int32_t r, int32_t j, int32_t k) const;
-    /// Refines one level of walk; false once the fine record is reached.
-    bool StepWalk(PathWalk& walk, int32_t j, int32_t k);
+    /// A refinement under way, its corners in a register (defined where it is used).
+    struct WalkState;
+    /// Starts refining the kept path from record r (whose corners the level above passed down, or
+    /// the lattice gave) down to the fine record for fine cell (j, k).
+    WalkState BeginWalk(int32_t r, int32_t j, int32_t k) const;
+    /// Refines one level of walk: its centre and the two midpoints that the quadrant of (j, k)
+    /// touches, which give the next record's corners.
+    void StepWalk(WalkState& walk);
+    /// StepWalk with or without the slope terms.
+    template <bool kSloped>
+    void StepLevel(WalkState& walk);
 
     uint32_t Hash(int32_t px, int32_t pz) const;
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
     static uint32_t HashOf(uint32_t terms);
-    float CentreAt(const OctaveRecord& record, const float (&corners)[4], uint32_t terms) const;
-    float EdgeAt(const OctaveRecord& record, float a, float b, uint32_t terms) const;
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
     static size_t HeldSlot(int32_t j, int32_t k)
     {
@@ -183,14 +209,12 @@ private:
     int32_t level = -1;
     int32_t seed = 0;
     float wavelength = 0.0f;
-    float cornerScale = 0.0f;
     float fineSize = 0.0f;
     float invFineSize = 0.0f;
-    float edgeSlopeWeight = 0.0f;
-    float centreSlopeWeight = 0.0f;
     int32_t hashStepX = 0;
     int32_t hashStepZ = 0;
     int32_t octaveCount = 0;
+    bool slopeTerms = true;   ///< false when every slope term is a zero that may be left out
     uint16_t registryIndex = 0;
     OctaveRecord octaveRecords[kOctaveRecords];
     uint8_t randomTable[256] = {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -243,6 +244,103 @@ TEST(ValueNoise, GeneratorsAskedInPairsAnswerAsTheyDoAlone)
             ValueNoise::SamplePair(*b, p.x, p.z, vb, *b, q.x, q.z, va);
             ASSERT_EQ(vb, shallowValues[i]) << pass << ": " << i;
             ASSERT_EQ(va, shallowValues[(i * 7) % points.size()]) << pass << ": " << i;
+        }
+    }
+}
+
+// Every bit of the values pinned, for generators with and without slope terms (equal low and
+// high), deep and shallow, at the edge of the amplitudes whose zero slope terms are left out and
+// with negative ones, over a camera's ground and points far across the map.
+TEST(ValueNoise, ValuesGiveTheStoredDigests)
+{
+    struct Case {
+        const char* name;
+        int32_t octaves;
+        float wavelength;
+        float seed;
+        float low;
+        float high;
+        float gain;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"first detail", 3, 15.0f, 11.324f, 0.025f, 0.15f, 0.5f, 0x199F9E1B54C8375Eull},
+        {"second detail", 1, 4.7f, 10.324f, 0.025f, 0.15f, 0.5f, 0x848AF4AACFE0CD4Eull},
+        {"wide rocks", 6, 20000.0f, 95.99233f, 0.3f, 0.3f, 5.0f, 0x36BC4E6698F78FDEull},
+        {"deep, equal amplitudes", 12, 4000.0f, 3.0f, 0.2f, 0.2f, 1.0f, 0x69160FBFCD82A8F0ull},
+        {"sloped", 5, 64.0f, 7.0f, 0.2f, 0.9f, 1.0f, 0x89B4D9AF4A2439Aull},
+        {"largest plain gain", 4, 100.0f, 2.0f, 0.5f, 0.5f, 1000000.0f, 0x6EB58689B818CEFCull},
+        {"beyond the plain gain", 4, 100.0f, 2.0f, 0.5f, 0.5f, 2000000.0f, 0x94634388885D7B0Cull},
+        {"negative", 4, 100.0f, 2.0f, -0.5f, -0.5f, -3.0f, 0x41F9AAD11D7748EAull},
+        {"no octaves", 0, 10.0f, 2.5f, 0.1f, 0.6f, 0.75f, 0x60A086DC76245806ull},
+    };
+    std::vector<Point> points;
+    for (int i = 0; i < 4096; ++i)
+        points.push_back({-40.0f + 0.5f * float(i / 64) + 0.03f * float(i % 64), 1.3f * float(i % 64) - 15.0f});
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> far(-60000.0f, 60000.0f);
+    for (int i = 0; i < 4096; ++i)
+        points.push_back({far(random), far(random)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto noise = MakeNoise(c.octaves, c.wavelength, c.seed, c.low, c.high, c.gain);
+        uint64_t hash = 0xCBF29CE484222325ull;
+        for (const Point& p : points) {
+            const uint32_t bits = std::bit_cast<uint32_t>(noise->Sample(p.x, p.z));
+            for (int b = 0; b < 4; ++b) {
+                hash ^= (bits >> (8 * b)) & 0xFFu;
+                hash *= 0x100000001B3ull;
+            }
+        }
+        EXPECT_EQ(hash, c.digest) << std::hex << "0x" << hash;
+    }
+}
+
+TEST(ValueNoise, GeneratorsAskedInGroupsAnswerAsTheyDoAlone)
+{
+    // Deep and shallow generators, with and without slope terms, each at its own point, so that
+    // walks of different lengths run side by side while other cells are current, cached or held.
+    const std::vector<Point> points = ScatteredPoints();
+    struct Set {
+        int32_t octaves;
+        float wavelength;
+        float low;
+        float high;
+    };
+    const Set sets[4] = {{5, 64.0f, 0.2f, 0.9f}, {3, 15.0f, 0.025f, 0.15f}, {6, 200.0f, 0.3f, 0.3f}, {1, 4.7f, 0.3f, 0.3f}};
+    std::vector<float> alone[4];
+    std::unique_ptr<ValueNoise> grouped[4];
+    for (int g = 0; g < 4; ++g) {
+        auto noise = MakeNoise(sets[g].octaves, sets[g].wavelength, 7.0f + float(g), sets[g].low, sets[g].high);
+        alone[g] = SampleAll(*noise, points);
+        grouped[g] = MakeNoise(sets[g].octaves, sets[g].wavelength, 7.0f + float(g), sets[g].low, sets[g].high);
+    }
+    grouped[1]->HoldFinishedCells();
+    const size_t n = points.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at[4] = {i, (i * 7) % n, (i * 13 + 5) % n, (i + 1) % n};
+            ValueNoise::GroupQuery four[4];
+            for (int g = 0; g < 4; ++g)
+                four[g] = {grouped[g].get(), points[at[g]].x, points[at[g]].z};
+            ValueNoise::SampleGroup(four);
+            for (int g = 0; g < 4; ++g)
+                ASSERT_EQ(four[g].value, alone[g][at[g]]) << pass << ": " << i << " generator " << g;
+            ValueNoise::GroupQuery three[3] = {{grouped[2].get(), points[at[0]].x, points[at[0]].z},
+                                               {grouped[0].get(), points[at[3]].x, points[at[3]].z},
+                                               {grouped[3].get(), points[at[1]].x, points[at[1]].z}};
+            ValueNoise::SampleGroup(three);
+            ASSERT_EQ(three[0].value, alone[2][at[0]]) << pass << ": " << i;
+            ASSERT_EQ(three[1].value, alone[0][at[3]]) << pass << ": " << i;
+            ASSERT_EQ(three[2].value, alone[3][at[1]]) << pass << ": " << i;
+            // One generator twice in a group keeps its path whole.
+            ValueNoise::GroupQuery twice[3] = {{grouped[0].get(), points[at[1]].x, points[at[1]].z},
+                                               {grouped[3].get(), points[at[2]].x, points[at[2]].z},
+                                               {grouped[0].get(), points[at[2]].x, points[at[2]].z}};
+            ValueNoise::SampleGroup(twice);
+            ASSERT_EQ(twice[0].value, alone[0][at[1]]) << pass << ": " << i;
+            ASSERT_EQ(twice[1].value, alone[3][at[2]]) << pass << ": " << i;
+            ASSERT_EQ(twice[2].value, alone[0][at[2]]) << pass << ": " << i;
         }
     }
 }
