@@ -70,6 +70,11 @@ if((RIDGE_SANITIZE OR RIDGE_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # The tests' own code, mostly GoogleTest's macros, compiles at -O0 in less than half the time; the
   # code under test keeps -O1.
   set(ridge_sanitized_opt $<IF:$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>,-O0,-O1>)
+  if(RIDGE_TSAN)
+    # The ThreadSanitizer tree builds the threaded code's libraries for a few short tests: at -O0 they
+    # compile in about a quarter less time, and the tests still take seconds.
+    set(ridge_sanitized_opt -O0)
+  endif()
   target_compile_options(ridge_options INTERFACE $<$<CONFIG:Debug>:${ridge_sanitized_opt}> $<$<CONFIG:Debug>:-gline-tables-only>)
 endif()
 
