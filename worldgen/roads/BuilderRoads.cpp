@@ -18,7 +18,7 @@ constexpr double kNoiseBumpAngle = 1.5676547745880658;
 } // namespace
 
 BuilderRoads::BuilderRoads()
-    : noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
+    : noise(MakeOnLargePages<float>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
 {
     BuildCostNoiseTable();
 }

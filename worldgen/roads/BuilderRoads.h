@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/LargePages.h"
 #include "engine/maths/ScalarMath.h"
 #include "engine/maths/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
@@ -385,7 +386,8 @@ private:
     /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
-    std::unique_ptr<float[]> noise;
+    /// On a large page of its own: a search reads it all over, a row apart from one cell to the next.
+    std::unique_ptr<float[], LargePagesFree> noise;
     /// Rules out, before the search, the searches that can reach no goal.
     RoadReachFlood reachFlood;
     std::vector<Vec2f> workBuffers[2];

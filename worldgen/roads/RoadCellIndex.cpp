@@ -1,8 +1,15 @@
 #include "worldgen/roads/RoadCellIndex.h"
 
+#include "engine/kernel/LargePages.h"
+
 #include <algorithm>
 
-RoadCellIndex::RoadCellIndex() : directory(static_cast<size_t>(kDirectorySide) * kDirectorySide, -1) {}
+RoadCellIndex::RoadCellIndex()
+{
+    // The directory is read at random over its 4 MB: on large pages, if it gets them before it is filled.
+    ReserveOnLargePages(directory, static_cast<size_t>(kDirectorySide) * kDirectorySide);
+    directory.assign(static_cast<size_t>(kDirectorySide) * kDirectorySide, -1);
+}
 
 int32_t RoadCellIndex::NewPage(size_t entry)
 {
@@ -11,8 +18,12 @@ int32_t RoadCellIndex::NewPage(size_t entry)
     directory[entry] = page;
     const size_t end = static_cast<size_t>(page + 1) * (kPageSide * kPageSide);
     // Pages of earlier uses are reused: only a page never handed out before is added.
-    if (cells.size() < end)
+    if (cells.size() < end) {
+        // Room grows by doubling, its new part on large pages before it is written.
+        if (cells.capacity() < end)
+            ReserveOnLargePages(cells, std::max(end, 2 * cells.capacity()));
         cells.resize(end);
+    }
     std::fill(cells.begin() + static_cast<std::ptrdiff_t>(end - kPageSide * kPageSide),
               cells.begin() + static_cast<std::ptrdiff_t>(end), -1);
     return page;
