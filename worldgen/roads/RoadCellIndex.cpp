@@ -3,19 +3,20 @@
 #include "engine/kernel/LargePages.h"
 
 #include <algorithm>
+#include <new>
 
 RoadCellIndex::RoadCellIndex()
+    : directory(static_cast<int32_t*>(std::calloc(static_cast<size_t>(kDirectorySide) * kDirectorySide, sizeof(int32_t))))
 {
-    // The directory is read at random over its 4 MB: on large pages, if it gets them before it is filled.
-    ReserveOnLargePages(directory, static_cast<size_t>(kDirectorySide) * kDirectorySide);
-    directory.assign(static_cast<size_t>(kDirectorySide) * kDirectorySide, -1);
+    if (!directory)
+        throw std::bad_alloc();
 }
 
 int32_t RoadCellIndex::NewPage(size_t entry)
 {
     const auto page = static_cast<int32_t>(used.size());
     used.push_back(entry);
-    directory[entry] = page;
+    directory[entry] = page + 1;
     const size_t end = static_cast<size_t>(page + 1) * (kPageSide * kPageSide);
     // Pages of earlier uses are reused: only a page never handed out before is added.
     if (cells.size() < end) {
@@ -32,6 +33,6 @@ int32_t RoadCellIndex::NewPage(size_t entry)
 void RoadCellIndex::Clear()
 {
     for (const size_t entry : used)
-        directory[entry] = -1;
+        directory[entry] = 0;
     used.clear();
 }
