@@ -111,8 +111,9 @@ RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int
 }
 
 // The open list keeps superseded entries, which are dropped when they surface: an entry counts
-// only while it carries its node's current key and the node is still listed.
-void BuilderRoads::PushOpen(double f, int32_t node)
+// only while it carries its node's current key and the node is still listed. Inlined into the
+// search's steps, which push about two entries a cell.
+[[gnu::always_inline]] inline void BuilderRoads::PushOpen(double f, int32_t node)
 {
     const uint32_t image = SearchKeyImage(static_cast<float>(f));
     listedKeys[static_cast<size_t>(node)] = image;
