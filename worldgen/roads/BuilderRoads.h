@@ -89,8 +89,9 @@ public:
     static constexpr int32_t kMaxEscapeTries = 1000;
 
     /// Clears both bucket tables, sets noise scale 0.25 and amplitude 5, no influence, no stores,
-    /// and builds the cost-noise table.
-    BuilderRoads();
+    /// and builds the cost-noise table, or copies it from noiseFrom when given: the same table in
+    /// a fraction of the time.
+    explicit BuilderRoads(const BuilderRoads* noiseFrom = nullptr);
     ~BuilderRoads();
     BuilderRoads(const BuilderRoads&) = delete;
     BuilderRoads& operator=(const BuilderRoads&) = delete;
