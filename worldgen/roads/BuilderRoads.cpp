@@ -17,10 +17,13 @@ constexpr double kNoiseBumpAngle = 1.5676547745880658;
 
 } // namespace
 
-BuilderRoads::BuilderRoads()
-    : noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
+BuilderRoads::BuilderRoads(const BuilderRoads* noiseFrom)
+    : noise(MakeOnLargePages<float>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
 {
-    BuildCostNoiseTable();
+    if (noiseFrom != nullptr)
+        std::copy(noiseFrom->noise.get(), noiseFrom->noise.get() + kNoiseSide * kNoiseSide, noise.get());
+    else
+        BuildCostNoiseTable();
 }
 
 BuilderRoads::~BuilderRoads() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/LargePages.h"
 #include "engine/maths/ScalarMath.h"
 #include "engine/maths/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
@@ -88,8 +89,9 @@ public:
     static constexpr int32_t kMaxEscapeTries = 1000;
 
     /// Clears both bucket tables, sets noise scale 0.25 and amplitude 5, no influence, no stores,
-    /// and builds the cost-noise table.
-    BuilderRoads();
+    /// and builds the cost-noise table, or copies it from noiseFrom when given: the same table in
+    /// a fraction of the time.
+    explicit BuilderRoads(const BuilderRoads* noiseFrom = nullptr);
     ~BuilderRoads();
     BuilderRoads(const BuilderRoads&) = delete;
     BuilderRoads& operator=(const BuilderRoads&) = delete;
@@ -385,7 +387,8 @@ private:
     /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
-    std::unique_ptr<float[]> noise;
+    /// On a large page of its own: a search reads it all over, a row apart from one cell to the next.
+    std::unique_ptr<float[], LargePagesFree> noise;
     /// Rules out, before the search, the searches that can reach no goal.
     RoadReachFlood reachFlood;
     std::vector<Vec2f> workBuffers[2];

@@ -1,5 +1,6 @@
 #include "worldgen/roads/BuilderRoads.h"
 
+#include "engine/kernel/LargePages.h"
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/RoadEdgeCostFamilies.h"
 #include "worldgen/roads/RoadStepCosts.h"
@@ -95,8 +96,10 @@ void BuilderRoads::MakeFullSearchRoom()
 {
     // Doubling would copy the nodes written so far and touch twice the memory of the largest
     // search; room for the most a search may open is only address space until it is written.
-    nodes.reserve(static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
-    listedKeys.reserve(static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
+    // A large search reads its nodes and keys all over that room: on large pages those reads
+    // miss the address cache far less often.
+    ReserveOnLargePages(nodes, static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
+    ReserveOnLargePages(listedKeys, static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
 }
 
 RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const
@@ -108,8 +111,9 @@ RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int
 }
 
 // The open list keeps superseded entries, which are dropped when they surface: an entry counts
-// only while it carries its node's current key and the node is still listed.
-void BuilderRoads::PushOpen(double f, int32_t node)
+// only while it carries its node's current key and the node is still listed. Inlined into the
+// search's steps, which push about two entries a cell.
+[[gnu::always_inline]] inline void BuilderRoads::PushOpen(double f, int32_t node)
 {
     const uint32_t image = SearchKeyImage(static_cast<float>(f));
     listedKeys[static_cast<size_t>(node)] = image;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 /// A map from int16 grid cells to int32 values (-1 for none) laid out as 64 x 64-cell pages over
@@ -15,7 +17,7 @@ public:
     /// The value of the cell, -1 when none was set since the last Clear.
     int32_t Find(int32_t x, int32_t z) const
     {
-        const int32_t page = directory[DirectoryEntry(x, z)];
+        const int32_t page = directory[DirectoryEntry(x, z)] - 1;
         return page < 0 ? -1 : cells[PageCell(page, x, z)];
     }
     /// Where the value of a cell that was set since the last Clear lives: the values of the cells
@@ -23,7 +25,7 @@ public:
     /// the same page. Valid until the next Touch or Set of a cell on a new page.
     const int32_t* ValueOfSetCell(int32_t x, int32_t z) const
     {
-        return &cells[PageCell(directory[DirectoryEntry(x, z)], x, z)];
+        return &cells[PageCell(directory[DirectoryEntry(x, z)] - 1, x, z)];
     }
     /// Whether the eight neighbours of the cell lie on its page.
     static bool NeighboursOnPage(int32_t x, int32_t z)
@@ -38,7 +40,7 @@ public:
     int32_t& Touch(int32_t x, int32_t z)
     {
         const size_t entry = DirectoryEntry(x, z);
-        int32_t page = directory[entry];
+        int32_t page = directory[entry] - 1;
         if (page < 0)
             page = NewPage(entry);
         return cells[PageCell(page, x, z)];
@@ -47,7 +49,7 @@ public:
     void Clear();
     /// The number of the cell's page, -1 when none of its cells was written since the last Clear.
     /// Pages are numbered from 0 in the order they are first written after a Clear.
-    int32_t PageNumber(int32_t x, int32_t z) const { return directory[DirectoryEntry(x, z)]; }
+    int32_t PageNumber(int32_t x, int32_t z) const { return directory[DirectoryEntry(x, z)] - 1; }
     /// Whether no page was written since the last Clear.
     bool Empty() const { return used.empty(); }
 
@@ -75,8 +77,13 @@ private:
     /// Hands the directory entry a page, every cell -1: its number.
     int32_t NewPage(size_t entry);
 
-    /// Page number of each 64 x 64 block of the grid, -1 for none.
-    std::vector<int32_t> directory;
+    struct FreeDirectory {
+        void operator()(int32_t* entries) const { std::free(entries); }
+    };
+    /// Page number + 1 of each 64 x 64 block of the grid, 0 for none: its 4 MB come zeroed from the
+    /// system, so that a new index writes none of them, and only the parts a use reaches are ever
+    /// mapped.
+    std::unique_ptr<int32_t[], FreeDirectory> directory;
     /// The pages' cells, page after page.
     std::vector<int32_t> cells;
     /// The directory entries given a page since the last Clear, in order.

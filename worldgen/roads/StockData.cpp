@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-StockData::StockData(uint32_t n) : side(1u << n), shift(n), cells(static_cast<size_t>(side) * side, 0u) {}
+// The cell table is made by the first BuildGrid: a store whose grid is never built (a region job's
+// own store, of which the road generation makes tens of thousands) costs no table.
+StockData::StockData(uint32_t n) : side(1u << n), shift(n) {}
 
 void StockData::Clear()
 {
@@ -64,7 +66,7 @@ void StockData::ItemCellRange(const int16_t* box, int32_t& x0, int32_t& z0, int3
 bool StockData::BuildGrid(bool recompute)
 {
     // Only the cells: the virtual Clear of a derived store would also drop its items.
-    std::fill(cells.begin(), cells.end(), 0u);
+    cells.assign(static_cast<size_t>(side) * side, 0u);
     if (recompute)
         ComputeBounds();
     cellSizeX = (maxX - minX) / static_cast<float>(side);
@@ -121,7 +123,7 @@ const int32_t* StockData::GetCellItems(float x, float z, uint32_t& count) const
     count = 0;
     const int32_t cx = CellX(x);
     const int32_t cz = CellZ(z);
-    if (static_cast<uint32_t>(cx) >= side || static_cast<uint32_t>(cz) >= side)
+    if (static_cast<uint32_t>(cx) >= side || static_cast<uint32_t>(cz) >= side || cells.empty())
         return nullptr;
     const uint32_t word = cells[static_cast<uint32_t>(cx) + (static_cast<uint32_t>(cz) << shift)];
     count = word >> kCountShift;
@@ -135,7 +137,8 @@ void StockData::BeginRect(StockRect& rect, float x0, float z0, float x1, float z
     rect.x = rect.firstX;
     rect.z = FirstCell(CellZ(z0));
     rect.lastZ = LastCell(CellZ(z1));
-    if (rect.lastX < rect.firstX)
+    // Nothing is listed before the grid is built: the walk is over at once.
+    if (rect.lastX < rect.firstX || cells.empty())
         rect.z = rect.lastZ + 1;
 }
 

@@ -60,7 +60,7 @@ public:
     float MaxZ() const { return maxZ; }
     float CellSizeX() const { return cellSizeX; }
     float CellSizeZ() const { return cellSizeZ; }
-    uint32_t CellWord(uint32_t index) const { return cells[index]; }
+    uint32_t CellWord(uint32_t index) const { return cells.empty() ? 0u : cells[index]; }
     const std::vector<int32_t>& ItemList() const { return itemList; }
     /// Sets the bounds by hand, for an owner that builds with recompute false.
     void SetBounds(float x0, float z0, float x1, float z1);
@@ -85,6 +85,7 @@ private:
     float cellSizeZ = 0.0f;
     float inverseCellX = 0.0f;
     float inverseCellZ = 0.0f;
+    /// Empty until the first BuildGrid: no cell lists anything.
     std::vector<uint32_t> cells;
     std::vector<int32_t> itemList;
     float minX = 0.0f;

@@ -86,7 +86,9 @@ void RoadGeneration::Begin(RoadJobQueue& queue, int32_t workerCount)
     workers.clear();
     std::vector<void*> parameters;
     for (int32_t k = 0; k < std::clamp(workerCount, 1, RoadJobQueue::kMaxWorkers); ++k) {
-        workers.push_back(std::make_unique<RoadGenerationWorker>(world, k > 0));
+        // Every builder's cost-noise table is the same: the first's is copied into the others.
+        workers.push_back(std::make_unique<RoadGenerationWorker>(world, k > 0,
+                                                                 k > 0 ? workers.front()->builder.get() : nullptr));
         parameters.push_back(workers.back().get());
     }
     builder = workers.front()->builder.get();

@@ -2,8 +2,9 @@
 
 #include "worldgen/roads/BuilderRoads.h"
 
-RoadGenerationWorker::RoadGenerationWorker(const RoadGenerationWorld& shared, bool ownSamplers)
-    : builder(std::make_unique<BuilderRoads>()), world(shared)
+RoadGenerationWorker::RoadGenerationWorker(const RoadGenerationWorld& shared, bool ownSamplers,
+                                           const BuilderRoads* noiseFrom)
+    : builder(std::make_unique<BuilderRoads>(noiseFrom)), world(shared)
 {
     builder->Bind(shared.roads, shared.lakes);
     if (ownSamplers && shared.forkSamplers != nullptr)

@@ -12,8 +12,9 @@ class BuilderRoads;
 /// runs.
 struct RoadGenerationWorker {
     /// ownSamplers: the world's samplers are forked for this worker (when the world forks them)
-    /// rather than shared.
-    RoadGenerationWorker(const RoadGenerationWorld& shared, bool ownSamplers);
+    /// rather than shared. noiseFrom: another worker's builder, whose cost-noise table the new
+    /// builder copies rather than builds (null: it builds its own).
+    RoadGenerationWorker(const RoadGenerationWorld& shared, bool ownSamplers, const BuilderRoads* noiseFrom = nullptr);
     ~RoadGenerationWorker();
     RoadGenerationWorker(const RoadGenerationWorker&) = delete;
     RoadGenerationWorker& operator=(const RoadGenerationWorker&) = delete;

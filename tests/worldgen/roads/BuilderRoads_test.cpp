@@ -495,6 +495,19 @@ TEST(BuilderRoadsWeights, CostNoiseRaisesTheWeightOnlyWithAnAmplitude)
     EXPECT_FLOAT_EQ(onEntry.weight, 1.0f + 5.0f * builder->NoiseAt(40, 100));
 }
 
+TEST(BuilderRoadsWeights, ABuilderGivenAnothersCostNoiseHasTheTableItWouldHaveBuilt)
+{
+    const BuilderRoads built;
+    const BuilderRoads copied(&built);
+    int32_t differing = 0;
+    for (int32_t row = 0; row < BuilderRoads::kNoiseSide; ++row) {
+        for (int32_t column = 0; column < BuilderRoads::kNoiseSide; ++column)
+            differing += built.NoiseAt(row, column) != copied.NoiseAt(row, column) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(built.NoiseAt(40, 100) + built.NoiseAt(300, 7), 0.0f);
+}
+
 TEST(BuilderRoadsWeights, CostNoiseBlendsTheFourTableEntriesAroundTheSampleWrappingAtTheTableEdges)
 {
     // Points between entries, on the table's last column and row (whose next entries are its

@@ -103,6 +103,27 @@ TEST(StockDataGrid, AnEmptyStoreFindsNothing)
     EXPECT_TRUE(WalkRect(stock, -1.0f, -1.0f, 1.0f, 1.0f).empty());
 }
 
+TEST(StockDataGrid, BeforeItsFirstBuildAStoreListsNothingAndAClearKeepsItSo)
+{
+    BoxStock stock(2);
+    stock.boxes = {{0, 0, 1, 1}};
+    stock.SetBounds(-11.0f, -11.0f, 11.0f, 11.0f);
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        if (cleared)
+            stock.Clear();
+        uint32_t count = 7;
+        EXPECT_EQ(stock.GetCellItems(0.0f, 0.0f, count), nullptr);
+        EXPECT_EQ(count, 0u);
+        EXPECT_TRUE(WalkRect(stock, -11.0f, -11.0f, 10.0f, 10.0f).empty());
+        EXPECT_EQ(stock.CellWord(0), 0u);
+    }
+    ASSERT_TRUE(stock.BuildGrid(true));
+    uint32_t count = 0;
+    EXPECT_NE(stock.GetCellItems(1.0f, 1.0f, count), nullptr);
+    EXPECT_EQ(count, 1u);
+}
+
 TEST(StockDataGrid, AnItemIsListedOncePerCoveredCell)
 {
     BoxStock stock(3);
