@@ -62,24 +62,23 @@ float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float&
     s = Clamp01((0.97f - normal.y) * 20.0f);
     const float t = 3.0f * s + 10.0f * g;
     const bool slopeRocks = t > 0.01f;
-    // Generators that a height reads together are asked together (ValueNoise::SamplePair).
+    // Generators that a height reads together are asked together (ValueNoise::SamplePair and
+    // SampleGroup), with the queries alongside when given.
     float v3 = 0.0f;
     float v9 = 0.0f;
-    if (alongside) {
-        if (slopeRocks) {
-            ValueNoise::GroupQuery group[4] = {{&r3, p.x, p.z}, {&r9, p.x, p.z}, alongside[0], alongside[1]};
-            ValueNoise::SampleGroup(group);
-            v9 = group[1].value;
-            alongside[0].value = group[2].value;
-            alongside[1].value = group[3].value;
-            v3 = group[0].value;
-        } else {
-            ValueNoise::GroupQuery group[3] = {{&r3, p.x, p.z}, alongside[0], alongside[1]};
-            ValueNoise::SampleGroup(group);
-            alongside[0].value = group[1].value;
-            alongside[1].value = group[2].value;
-            v3 = group[0].value;
-        }
+    if (alongside && slopeRocks) {
+        ValueNoise::GroupQuery group[4] = {{&r3, p.x, p.z}, {&r9, p.x, p.z}, alongside[0], alongside[1]};
+        ValueNoise::SampleGroup(group);
+        v3 = group[0].value;
+        v9 = group[1].value;
+        alongside[0].value = group[2].value;
+        alongside[1].value = group[3].value;
+    } else if (alongside) {
+        ValueNoise::GroupQuery group[3] = {{&r3, p.x, p.z}, alongside[0], alongside[1]};
+        ValueNoise::SampleGroup(group);
+        v3 = group[0].value;
+        alongside[0].value = group[1].value;
+        alongside[1].value = group[2].value;
     } else if (slopeRocks) {
         ValueNoise::SamplePair(r3, p.x, p.z, v3, r9, p.x, p.z, v9);
     } else {
