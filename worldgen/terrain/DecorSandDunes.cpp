@@ -14,15 +14,20 @@ constexpr float kNoDuneDepth = 100.0f;
 
 Vec3f Scaled(const Vec3f& p, float k) { return {p.x * k, p.y * k, p.z * k}; }
 
-// One ridge set of the dune pattern; c is sin(2 f), which the caller needs too.
-float Ridge(float k, float f, float c, float noise)
+// One ridge set of the dune pattern with |sin f| given; c is sin(2 f), which the caller needs too.
+float RidgeWith(float k, float magnitude, float c, float noise)
 {
-    const float s = std::sin(f);
-    float r = k * (1.0f - std::fabs(s) - 0.33f * c);
+    float r = k * (1.0f - magnitude - 0.33f * c);
     if (c > 0.0f)
         r = r - c * noise;
     return r;
 }
+
+float Ridge(float k, float f, float c, float noise) { return RidgeWith(k, std::fabs(std::sin(f)), c, noise); }
+
+// The highest the ridge set can reach whatever sin f is: k >= 0 and every step rounds monotonically,
+// so the value with |sin f| at 0 bounds the rounded one from above.
+float RidgeCeiling(float k, float c, float noise) { return RidgeWith(k, 0.0f, c, noise); }
 
 } // namespace
 
@@ -69,9 +74,14 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
     else
         maskValue = d4.Sample(p.x, p.z);
     const float noise = 0.15f * terrainshaping::EaseQ(2.0f * ridgeValue - 1.0f);
-    const float r1 = Ridge(k1, f1, c1, noise);
-    const float r2 = Ridge(k2, f2, c2, noise);
-    const float ridges = 15.0f * r1 > 25.0f * r2 ? 15.0f * r1 : 25.0f * r2;
+    // The higher ridge set wins. Where the first set's ceiling cannot beat the second's value, the
+    // first's sine is not needed: the comparison below would also pick the second (NaNs included).
+    const float second = 25.0f * Ridge(k2, f2, c2, noise);
+    float ridges = second;
+    if (15.0f * RidgeCeiling(k1, c1, noise) > second) {
+        const float first = 15.0f * Ridge(k1, f1, c1, noise);
+        ridges = first > second ? first : second;
+    }
     const float c = 2.0f * alongX.fast * alongZ.fast + ridges;
     const float m = terrainshaping::Clamp01((maskValue - 0.9f) * 8.0f);
     return a + b * (c - 0.33f * m + 13.0f) / 38.0f;
