@@ -8,15 +8,37 @@
 #include <cmath>
 #include <utility>
 
+#include <emmintrin.h>
+
 namespace {
 
 bool IsFinitePositive(float v) { return std::isfinite(v) && v > 0.0f; }
 
-// Horner form of one coefficient row in dx.
-float RowValue(const float (&row)[4], float dx) { return ((row[0] * dx + row[1]) * dx + row[2]) * dx + row[3]; }
+// The four rows of a patch side by side, lane j the row of dz^(3-j). Lane by lane these are the
+// operations of one row alone, in the same order, so each lane rounds as a row would.
+struct PatchRows {
+    float value[4];
+    float slope[4];
+};
 
-// The row's derivative in dx.
-float RowSlope(const float (&row)[4], float dx) { return (3.0f * row[0] * dx + 2.0f * row[1]) * dx + row[2]; }
+// Horner form of the rows in dx.
+__m128 RowValues(const FractalMachine::PatchEntry& entry, __m128 dx)
+{
+    __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(entry.c[0]), dx), _mm_loadu_ps(entry.c[1]));
+    v = _mm_add_ps(_mm_mul_ps(v, dx), _mm_loadu_ps(entry.c[2]));
+    return _mm_add_ps(_mm_mul_ps(v, dx), _mm_loadu_ps(entry.c[3]));
+}
+
+// The rows' derivatives in dx: (3 c0 dx + 2 c1) dx + c2.
+__m128 RowSlopes(const FractalMachine::PatchEntry& entry, __m128 dx)
+{
+    const __m128 first = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), _mm_loadu_ps(entry.c[0])), dx);
+    const __m128 v = _mm_add_ps(first, _mm_mul_ps(_mm_set1_ps(2.0f), _mm_loadu_ps(entry.c[1])));
+    return _mm_add_ps(_mm_mul_ps(v, dx), _mm_loadu_ps(entry.c[2]));
+}
+
+// Horner form of the four rows in dz.
+float Combine(const float (&rows)[4], float dz) { return ((rows[0] * dz + rows[1]) * dz + rows[2]) * dz + rows[3]; }
 
 } // namespace
 
@@ -83,8 +105,9 @@ float FractalMachine::Evaluate(float x, float z)
     const PatchEntry& entry = CurrentPatch(u, v);
     const float dx = u - entry.originX;
     const float dz = v - entry.originZ;
-    return ((RowValue(entry.c[0], dx) * dz + RowValue(entry.c[1], dx)) * dz + RowValue(entry.c[2], dx)) * dz +
-           RowValue(entry.c[3], dx);
+    float rows[4];
+    _mm_storeu_ps(rows, RowValues(entry, _mm_set1_ps(dx)));
+    return Combine(rows, dz);
 }
 
 float FractalMachine::EvaluateWithNormal(float x, float z, Vec3f& normal)
@@ -97,15 +120,13 @@ float FractalMachine::EvaluateWithNormal(float x, float z, Vec3f& normal)
     const PatchEntry& entry = CurrentPatch(u, v);
     const float dx = u - entry.originX;
     const float dz = v - entry.originZ;
-    float rows[4];
-    float slopes[4];
-    for (int j = 0; j < 4; ++j) {
-        rows[j] = RowValue(entry.c[j], dx);
-        slopes[j] = RowSlope(entry.c[j], dx);
-    }
-    const float value = ((rows[0] * dz + rows[1]) * dz + rows[2]) * dz + rows[3];
-    const float gu = ((slopes[0] * dz + slopes[1]) * dz + slopes[2]) * dz + slopes[3];
-    const float gv = (3.0f * rows[0] * dz + 2.0f * rows[1]) * dz + rows[2];
+    const __m128 across = _mm_set1_ps(dx);
+    PatchRows rows;
+    _mm_storeu_ps(rows.value, RowValues(entry, across));
+    _mm_storeu_ps(rows.slope, RowSlopes(entry, across));
+    const float value = Combine(rows.value, dz);
+    const float gu = Combine(rows.slope, dz);
+    const float gv = (3.0f * rows.value[0] * dz + 2.0f * rows.value[1]) * dz + rows.value[2];
     // Grid derivatives over 1/s equal world derivatives over 1.
     normal = {-gu, invScaleX, -gv};
     normal.Normalize();
@@ -148,7 +169,7 @@ void FractalMachine::SamplePatch(PatchEntry& entry, int32_t ix, int32_t iz) cons
         for (int i = 0; i < 4; ++i) {
             const float sum = mg[j][0] * kBSplineBasis[i][0] + mg[j][1] * kBSplineBasis[i][1] +
                               mg[j][2] * kBSplineBasis[i][2] + mg[j][3] * kBSplineBasis[i][3];
-            entry.c[j][i] = sum * heightScale;
+            entry.c[i][j] = sum * heightScale;
         }
     }
 }

@@ -17,9 +17,11 @@
 /// query may write the patch cache.
 class FractalMachine {
 public:
-    /// The bicubic form of one grid cell: value = sum of c[j][i] dz^(3-j) dx^(3-i).
+    /// The bicubic form of one grid cell: value = sum of c[i][j] dz^(3-j) dx^(3-i). Each c[i] holds
+    /// one power of dx for the four powers of dz, so that the four rows of the form are evaluated
+    /// side by side.
     struct PatchEntry {
-        float c[4][4] = {};
+        alignas(16) float c[4][4] = {};
         float originX = 0.0f;
         float originZ = 0.0f;
         int32_t keyX = kEmptyKey;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -154,6 +157,39 @@ TEST(FractalMachine, RowAndColumnWalksGiveIdenticalValues)
                 byColumns.machine->Evaluate(byColumns.WorldX(0.7f * i), byColumns.WorldZ(0.7f * j));
     }
     EXPECT_EQ(rowValues, columnValues);
+}
+
+// Values and normals pinned bit for bit: a faster evaluation must round every step as this one
+// does, inside the grid and in its reflections, with a height scale and a world scale that are not 1.
+TEST(FractalMachine, ValuesAndNormalsGiveTheStoredDigest)
+{
+    const TestImage image = MakeRandomImage(64, 48, 6, 21);
+    NoiseImage header;
+    auto held = std::make_unique<FractalMachine>();
+    FractalMachine& machine = *held;
+    ASSERT_TRUE(NoiseImage::Read(image.bytes.data(), image.bytes.size(), "digest image", header));
+    ASSERT_TRUE(header.Bind(machine, 0.37f, 0.013f, image.layout.format));
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-300.0f, 300.0f);
+    uint64_t hash = 0xCBF29CE484222325ull;
+    auto mix = [&hash](float v) {
+        const uint32_t bits = std::bit_cast<uint32_t>(v);
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (bits >> (8 * b)) & 0xFFu;
+            hash *= 0x100000001B3ull;
+        }
+    };
+    for (int i = 0; i < 8192; ++i) {
+        const float x = coordinate(random);
+        const float z = coordinate(random);
+        Vec3f normal;
+        mix(machine.EvaluateWithNormal(x, z, normal));
+        mix(normal.x);
+        mix(normal.y);
+        mix(normal.z);
+        mix(machine.Evaluate(z, x));
+    }
+    EXPECT_EQ(hash, 0x12950BA9821B3CD0ull) << std::hex << "0x" << hash;
 }
 
 TEST(FractalMachine, HeightScaleMultipliesTheField)
