@@ -21,6 +21,14 @@ struct PatchRows {
     float slope[4];
 };
 
+// Column a of the B-spline matrix, row j in lane j.
+const __m128 kBasisColumns[4] = {
+    _mm_setr_ps(kBSplineBasis[0][0], kBSplineBasis[1][0], kBSplineBasis[2][0], kBSplineBasis[3][0]),
+    _mm_setr_ps(kBSplineBasis[0][1], kBSplineBasis[1][1], kBSplineBasis[2][1], kBSplineBasis[3][1]),
+    _mm_setr_ps(kBSplineBasis[0][2], kBSplineBasis[1][2], kBSplineBasis[2][2], kBSplineBasis[3][2]),
+    _mm_setr_ps(kBSplineBasis[0][3], kBSplineBasis[1][3], kBSplineBasis[2][3], kBSplineBasis[3][3]),
+};
+
 // Horner form of the rows in dx.
 __m128 RowValues(const FractalMachine::PatchEntry& entry, __m128 dx)
 {
@@ -158,18 +166,21 @@ void FractalMachine::SamplePatch(PatchEntry& entry, int32_t ix, int32_t iz) cons
         std::swap(g[0], g[3]);
         std::swap(g[1], g[2]);
     }
-    // C = M G M^T, scaled.
-    float mg[4][4];
-    for (int j = 0; j < 4; ++j) {
-        for (int b = 0; b < 4; ++b)
-            mg[j][b] = kBSplineBasis[j][0] * g[0][b] + kBSplineBasis[j][1] * g[1][b] + kBSplineBasis[j][2] * g[2][b] +
-                       kBSplineBasis[j][3] * g[3][b];
+    // C = M G M^T, scaled, with row j of the product in lane j: column b of M G is
+    // ((m_j0 g_0b + m_j1 g_1b) + m_j2 g_2b) + m_j3 g_3b, and each c[i] sums those columns with
+    // row i of M in the same order, so every lane rounds as the element would alone.
+    __m128 product[4];
+    for (int b = 0; b < 4; ++b) {
+        __m128 sum = _mm_mul_ps(kBasisColumns[0], _mm_set1_ps(g[0][b]));
+        for (int a = 1; a < 4; ++a)
+            sum = _mm_add_ps(sum, _mm_mul_ps(kBasisColumns[a], _mm_set1_ps(g[a][b])));
+        product[b] = sum;
     }
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            const float sum = mg[j][0] * kBSplineBasis[i][0] + mg[j][1] * kBSplineBasis[i][1] +
-                              mg[j][2] * kBSplineBasis[i][2] + mg[j][3] * kBSplineBasis[i][3];
-            entry.c[i][j] = sum * heightScale;
-        }
+    const __m128 scale = _mm_set1_ps(heightScale);
+    for (int i = 0; i < 4; ++i) {
+        __m128 sum = _mm_mul_ps(product[0], _mm_set1_ps(kBSplineBasis[i][0]));
+        for (int b = 1; b < 4; ++b)
+            sum = _mm_add_ps(sum, _mm_mul_ps(product[b], _mm_set1_ps(kBSplineBasis[i][b])));
+        _mm_storeu_ps(entry.c[i], _mm_mul_ps(sum, scale));
     }
 }
