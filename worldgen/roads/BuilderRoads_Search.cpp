@@ -151,6 +151,12 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
         // write to land.
         const Node popped = nodes[static_cast<size_t>(n)];
         nodes[static_cast<size_t>(n)].closed = 1;
+        // The node the next pop likely takes is fetched while this one is expanded.
+        uint64_t next = 0;
+        if (open.NextGuess(next)) {
+            __builtin_prefetch(&listedKeys[static_cast<uint32_t>(next)]);
+            __builtin_prefetch(&nodes[static_cast<uint32_t>(next)]);
+        }
         // No step out of a node this far above the best goal can come in below it: a step costs
         // 0 or more and brings its cell at most one diagonal step nearer the end point. Such a
         // node, and every entry after it, would only try steps that are all refused.

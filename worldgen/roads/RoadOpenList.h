@@ -64,6 +64,19 @@ public:
         return true;
     }
     bool Empty() const { return bucketed == 0 && below.empty(); }
+    /// The entry the next pop will most likely return (bucket 0's lowest, else the lowest below),
+    /// for fetching ahead what it will read; false when neither holds one.
+    bool NextGuess(uint64_t& entry) const
+    {
+        if (!buckets[0].empty()) {
+            entry = buckets[0].back();
+            return true;
+        }
+        if (below.empty())
+            return false;
+        entry = below.front();
+        return true;
+    }
 
 private:
     static constexpr int32_t kBucketCount = 65;
