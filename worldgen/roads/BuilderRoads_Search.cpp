@@ -120,7 +120,8 @@ RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int
     open.Push((static_cast<uint64_t>(image) << 32) | static_cast<uint32_t>(node));
 }
 
-bool BuilderRoads::PopOpen(int32_t& node, float& key)
+// Inlined into the search loops, which pop once per cell: the bucket refills stay out of line.
+[[gnu::always_inline]] inline bool BuilderRoads::PopOpen(int32_t& node, float& key)
 {
     uint64_t entry = 0;
     const uint32_t* listedKey = listedKeys.data();

@@ -104,7 +104,7 @@ private:
     /// filled after it unless none was live.
     /// Only with bucket 0 empty and a bucket filled.
     template <class Live>
-    void Refill(const Live& live)
+    [[gnu::noinline]] void Refill(const Live& live)
     {
         const auto index = static_cast<size_t>(std::countr_zero(filled) + 1);
         filled &= ~(uint64_t{1} << (index - 1));
