@@ -194,7 +194,11 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     } else {
         const int32_t d = from.direction;
         // Every direction but straight back, from a sharp turn one way to a sharp turn the other.
+        // A turn the cost refuses whatever the samples is no step at all: trying it would only
+        // sample its cell for nothing.
         for (int32_t k = 0; k < 7; ++k) {
+            if (kTurnFactors[k] < Cost::kLeastTurn)
+                continue;
             int32_t code = d - 6 + 2 * k;
             if (code < 0)
                 code += 16;

@@ -27,7 +27,8 @@
 class RoadOpenList {
 public:
     void Clear();
-    void Push(uint64_t entry)
+    // Inlined by force: the road search pushes about two entries a cell.
+    [[gnu::always_inline]] void Push(uint64_t entry)
     {
         if (entry <= last) {
             PushBelow(entry);
@@ -88,7 +89,7 @@ private:
     {
         return entry == last ? 0 : 64 - std::countl_zero(entry ^ last);
     }
-    void Place(uint64_t entry)
+    [[gnu::always_inline]] void Place(uint64_t entry)
     {
         const int32_t bucket = BucketOf(entry);
         buckets[static_cast<size_t>(bucket)].push_back(entry);
