@@ -120,7 +120,8 @@ RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int
     open.Push((static_cast<uint64_t>(image) << 32) | static_cast<uint32_t>(node));
 }
 
-bool BuilderRoads::PopOpen(int32_t& node, float& key)
+// Inlined into the search loops, which pop once per cell: the bucket refills stay out of line.
+[[gnu::always_inline]] inline bool BuilderRoads::PopOpen(int32_t& node, float& key)
 {
     uint64_t entry = 0;
     const uint32_t* listedKey = listedKeys.data();
@@ -151,6 +152,12 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
         // write to land.
         const Node popped = nodes[static_cast<size_t>(n)];
         nodes[static_cast<size_t>(n)].closed = 1;
+        // The node the next pop likely takes is fetched while this one is expanded.
+        uint64_t next = 0;
+        if (open.NextGuess(next)) {
+            __builtin_prefetch(&listedKeys[static_cast<uint32_t>(next)]);
+            __builtin_prefetch(&nodes[static_cast<uint32_t>(next)]);
+        }
         // No step out of a node this far above the best goal can come in below it: a step costs
         // 0 or more and brings its cell at most one diagonal step nearer the end point. Such a
         // node, and every entry after it, would only try steps that are all refused.
@@ -187,7 +194,11 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     } else {
         const int32_t d = from.direction;
         // Every direction but straight back, from a sharp turn one way to a sharp turn the other.
+        // A turn the cost refuses whatever the samples is no step at all: trying it would only
+        // sample its cell for nothing.
         for (int32_t k = 0; k < 7; ++k) {
+            if (kTurnFactors[k] < Cost::kLeastTurn)
+                continue;
             int32_t code = d - 6 + 2 * k;
             if (code < 0)
                 code += 16;

@@ -25,6 +25,8 @@ inline constexpr Family kTrail{100.0f, 0.11111114f, 0.35f, 150.00002f};
 inline constexpr Family kHidden{100.0f, 0.11111114f, 0.0f, 150.00002f};
 
 inline constexpr float kGentleSlope = 0.15f;
+/// The highway refuses every turn whose cosine lies below this, before it looks at the samples.
+inline constexpr float kHighwayLeastTurn = 0.69f;
 inline constexpr float kRefused = -1.0f;
 
 /// The slope of a step of the given horizontal distance. Two samples on one spot (the relaxation
@@ -75,7 +77,7 @@ inline float HighwayCostOver(float distance, const RoadSample& from, const RoadS
 {
     // A highway turns by 45 degrees at most: M reaches 40,000 at cosine 0.69 (199 / 0.30999 is
     // the factor), and anything sharper is refused.
-    if (turn < 0.69f)
+    if (turn < kHighwayLeastTurn)
         return kRefused;
     const float slope = StepSlope(from, to, distance);
     if (slope > 0.3f)
@@ -92,7 +94,7 @@ inline float HighwayCostOver(float distance, const RoadSample& from, const RoadS
 inline float HighwayCost(const RoadSample& from, const RoadSample& to, float turn)
 {
     // A turn it refuses needs no distance.
-    if (turn < 0.69f)
+    if (turn < kHighwayLeastTurn)
         return kRefused;
     return HighwayCostOver(StepDistance(from, to), from, to, turn);
 }

@@ -27,7 +27,8 @@
 class RoadOpenList {
 public:
     void Clear();
-    void Push(uint64_t entry)
+    // Inlined by force: the road search pushes about two entries a cell.
+    [[gnu::always_inline]] void Push(uint64_t entry)
     {
         if (entry <= last) {
             PushBelow(entry);
@@ -64,6 +65,19 @@ public:
         return true;
     }
     bool Empty() const { return bucketed == 0 && below.empty(); }
+    /// The entry the next pop will most likely return (bucket 0's lowest, else the lowest below),
+    /// for fetching ahead what it will read; false when neither holds one.
+    bool NextGuess(uint64_t& entry) const
+    {
+        if (!buckets[0].empty()) {
+            entry = buckets[0].back();
+            return true;
+        }
+        if (below.empty())
+            return false;
+        entry = below.front();
+        return true;
+    }
 
 private:
     static constexpr int32_t kBucketCount = 65;
@@ -75,7 +89,7 @@ private:
     {
         return entry == last ? 0 : 64 - std::countl_zero(entry ^ last);
     }
-    void Place(uint64_t entry)
+    [[gnu::always_inline]] void Place(uint64_t entry)
     {
         const int32_t bucket = BucketOf(entry);
         buckets[static_cast<size_t>(bucket)].push_back(entry);
@@ -91,7 +105,7 @@ private:
     /// filled after it unless none was live.
     /// Only with bucket 0 empty and a bucket filled.
     template <class Live>
-    void Refill(const Live& live)
+    [[gnu::noinline]] void Refill(const Live& live)
     {
         const auto index = static_cast<size_t>(std::countr_zero(filled) + 1);
         filled &= ~(uint64_t{1} << (index - 1));

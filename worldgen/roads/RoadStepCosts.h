@@ -6,11 +6,14 @@
 /// The edge costs as the loops that ask them for many steps take them: a functor per family of
 /// RoadEdgeCosts.h and for the highway's, with the cost written out inline, and one for any other
 /// cost through its pointer. Each answers (from, to, turn) as the cost does, and also takes the
-/// step's distance as roadedgecost::StepDistance gives it when the caller knows it already.
+/// step's distance as roadedgecost::StepDistance gives it when the caller knows it already, and
+/// tells with kLeastTurn the turn cosines it refuses whatever the samples (those below it).
 namespace roadstepcost {
 
 template <const roadedgecost::Family& kFamily>
 struct FamilyCost {
+    /// No turn is refused.
+    static constexpr float kLeastTurn = -1.0f;
     float operator()(const RoadSample& from, const RoadSample& to, float turn) const
     {
         return roadedgecost::FamilyCost(kFamily, from, to, turn);
@@ -22,6 +25,8 @@ struct FamilyCost {
 };
 
 struct HighwayCost {
+    /// The cosine below which the turn alone refuses a step, whatever the samples.
+    static constexpr float kLeastTurn = roadedgecost::kHighwayLeastTurn;
     float operator()(const RoadSample& from, const RoadSample& to, float turn) const
     {
         return roadedgecost::HighwayCost(from, to, turn);
@@ -33,6 +38,8 @@ struct HighwayCost {
 };
 
 struct PointerCost {
+    /// A cost behind a pointer may refuse any turn only after it is asked.
+    static constexpr float kLeastTurn = -1.0f;
     RoadCostFunction function;
     float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
     float operator()(const RoadSample& from, const RoadSample& to, float turn, float) const
