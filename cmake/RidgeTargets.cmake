@@ -52,6 +52,13 @@ if(RIDGE_SANITIZE)
   target_compile_options(ridge_options INTERFACE -fsanitize=${ridge_sanitizers} -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The use-after-return check is off unless ASAN_OPTIONS asks for it (detect_stack_use_after_return,
+    # which no run of ours sets), yet clang's default still gives every function with a local on the
+    # stack the fake-stack code it would need: without it the libraries compile about 3% faster and
+    # every check that runs stays.
+    target_compile_options(ridge_options INTERFACE -fsanitize-address-use-after-return=never)
+  endif()
   # The tests' own stack (GoogleTest's temporaries, most of a test file's frames) takes no redzones, and
   # their memory checks are calls, not inline code: a test batch compiles in 10 to 15% less time. Their
   # heap and global accesses are still checked; the code under test keeps all its checks (only an overflow
