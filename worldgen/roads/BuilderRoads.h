@@ -306,6 +306,13 @@ private:
         int32_t z;
         bool inGrid;
         int32_t node;
+        /// For a new cell (no node): whether it may be entered as far as ReadNewCell can tell,
+        /// then its mark (0 for none or neutral), its estimate and its sample as the sample
+        /// function gave it.
+        bool enterable;
+        uint8_t mark;
+        float h;
+        RoadSample sample;
     };
     /// What all the steps out of the node being expanded share.
     struct StepOrigin {
@@ -318,6 +325,14 @@ private:
     /// Fetches ahead what the step will read: its node, or the cost noise of a new cell.
     void PrefetchStep(const SearchStep& step) const;
     void PrefetchCostNoise(float x, float z) const;
+    /// Fetches ahead the cost noise that new cells around the cell (x, z) will read: for the node
+    /// the next pop likely takes, a whole expansion before its steps need it.
+    void PrefetchNeighbourNoise(int32_t x, int32_t z) const;
+    /// The same, with the node index's and the marks' entries of the cells around (x, z).
+    void PrefetchNeighbours(int32_t x, int32_t z) const;
+    /// Reads a new cell's mark and sample for TryStep, unless the cell is blocked, already out of
+    /// reach from the origin or kept out.
+    void ReadNewCell(const StepOrigin& from, SearchStep& step, const SearchEnds& ends);
     template <class Cost>
     void TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;

@@ -152,11 +152,14 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
         // write to land.
         const Node popped = nodes[static_cast<size_t>(n)];
         nodes[static_cast<size_t>(n)].closed = 1;
-        // The node the next pop likely takes is fetched while this one is expanded.
+        // What the node the next pop likely takes will read is fetched while this one is
+        // expanded: its key, and about its cell the node index, the marks and the cost noise. Its
+        // cell is read now, as it mostly lies in a line a recent step wrote.
         uint64_t next = 0;
         if (open.NextGuess(next)) {
             __builtin_prefetch(&listedKeys[static_cast<uint32_t>(next)]);
-            __builtin_prefetch(&nodes[static_cast<uint32_t>(next)]);
+            const Node& guess = nodes[static_cast<uint32_t>(next)];
+            PrefetchNeighbours(guess.x, guess.z);
         }
         // No step out of a node this far above the best goal can come in below it: a step costs
         // 0 or more and brings its cell at most one diagonal step nearer the end point. Such a
@@ -226,10 +229,41 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     }
     const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h),
                             n > kStartNode};
+    // The new cells are all read before any step is tried: the cost noise fetched ahead for the
+    // first of them then has every sample call's time to arrive, where it had only its own. A
+    // step changes no other step's cell, and what a try learns later is only a lower best, which
+    // TryStep asks again.
+    for (int32_t k = 0; k < count; ++k) {
+        if (steps[k].inGrid && steps[k].node < 0)
+            ReadNewCell(origin, steps[k], ends);
+    }
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid)
             TryStep(origin, steps[k], ends, cost);
     }
+}
+
+[[gnu::always_inline]] inline void BuilderRoads::ReadNewCell(const StepOrigin& from, SearchStep& step,
+                                                             const SearchEnds& ends)
+{
+    step.enterable = false;
+    uint8_t mark = CellMark(step.x, step.z);
+    if (mark == MARK_BLOCKED)
+        return;
+    if (mark == MARK_NEUTRAL)
+        mark = 0;
+    const float wx = static_cast<float>(step.x) * kCellSize;
+    const float wz = static_cast<float>(step.z) * kCellSize;
+    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
+    // A step costs 0 or more: a cell already out of reach is not worth sampling.
+    if (!(from.g + static_cast<double>(h) < best))
+        return;
+    ends.sample(wx, wz, step.sample);
+    if (IsKeptOut(step.sample))
+        return;
+    step.enterable = true;
+    step.mark = mark;
+    step.h = h;
 }
 
 void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
@@ -249,6 +283,50 @@ void BuilderRoads::PrefetchStep(const SearchStep& step) const
         __builtin_prefetch(&nodes[static_cast<size_t>(step.node)]);
     else
         PrefetchCostNoise(static_cast<float>(step.x) * kCellSize, static_cast<float>(step.z) * kCellSize);
+}
+
+[[gnu::always_inline]] inline void BuilderRoads::PrefetchNeighbours(int32_t x, int32_t z) const
+{
+    // The rows of the node index and of the marks about the cell: its node's cell was set, and
+    // the marks of a page not written yet are none.
+    if (RoadCellIndex::NeighboursOnPage(x, z)) {
+        const int32_t* centre = nodeIndex.ValueOfSetCell(x, z);
+        __builtin_prefetch(centre - RoadCellIndex::kPageSide);
+        __builtin_prefetch(centre);
+        __builtin_prefetch(centre + RoadCellIndex::kPageSide);
+        if (const int32_t* marks = marksByCell.ValueOfCellOrNull(x, z)) {
+            __builtin_prefetch(marks - RoadCellIndex::kPageSide);
+            __builtin_prefetch(marks);
+            __builtin_prefetch(marks + RoadCellIndex::kPageSide);
+        }
+    }
+    PrefetchNeighbourNoise(x, z);
+}
+
+[[gnu::always_inline]] inline void BuilderRoads::PrefetchNeighbourNoise(int32_t x, int32_t z) const
+{
+    // The rows AddCostNoise reads for the eight cells around (x, z), from the column of the left
+    // ones to the column after that of the right ones: a hint only, so the start and end nodes,
+    // whose samples lie off their cells' corners, need no care.
+    const float ul = static_cast<float>(x - 1) * kCellSize * noiseScale;
+    const float ur = static_cast<float>(x + 1) * kCellSize * noiseScale;
+    const float vb = static_cast<float>(z - 1) * kCellSize * noiseScale;
+    const float vt = static_cast<float>(z + 1) * kCellSize * noiseScale;
+    if (!(noiseAmplitude > 0.0f) || !(std::fabs(ul) < 1e9f) || !(std::fabs(ur) < 1e9f) || !(std::fabs(vb) < 1e9f)
+        || !(std::fabs(vt) < 1e9f))
+        return;
+    constexpr int32_t kMask = kNoiseSide - 1;
+    const int32_t il = static_cast<int32_t>(ul) & kMask;
+    const int32_t ir = (static_cast<int32_t>(ur) + 1) & kMask;
+    const float vm = static_cast<float>(z) * kCellSize * noiseScale;
+    const int32_t rows[3] = {static_cast<int32_t>(vb), static_cast<int32_t>(vm), static_cast<int32_t>(vt)};
+    for (const int32_t j : rows) {
+        for (const int32_t row : {j & kMask, (j + 1) & kMask}) {
+            const float* line = &noise[static_cast<size_t>(row * kNoiseSide)];
+            __builtin_prefetch(line + il);
+            __builtin_prefetch(line + ir);
+        }
+    }
 }
 
 void BuilderRoads::PrefetchCostNoise(float x, float z) const
@@ -318,21 +396,14 @@ template <class Cost>
         return;
     }
 
-    uint8_t mark = CellMark(cx, cz);
-    if (mark == MARK_BLOCKED)
+    if (!step.enterable)
         return;
-    if (mark == MARK_NEUTRAL)
-        mark = 0;
-    const float wx = static_cast<float>(cx) * kCellSize;
-    const float wz = static_cast<float>(cz) * kCellSize;
-    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
-    // A step costs 0 or more: a cell already out of reach is not worth sampling.
+    const uint8_t mark = step.mark;
+    const float h = step.h;
+    // An earlier step of the same expansion may have found a goal since the cell was read.
     if (!(g + static_cast<double>(h) < best))
         return;
-    RoadSample sample;
-    ends.sample(wx, wz, sample);
-    if (IsKeptOut(sample))
-        return;
+    RoadSample sample = step.sample;
     if (influenceCount != 0)
         ApplyInfluence(sample);
     AddCostNoise(sample);

@@ -27,6 +27,13 @@ public:
     {
         return &cells[PageCell(directory[DirectoryEntry(x, z)] - 1, x, z)];
     }
+    /// Where the value of a cell lives, null when no cell of its page was set since the last
+    /// Clear: for fetching ahead, as ValueOfSetCell.
+    const int32_t* ValueOfCellOrNull(int32_t x, int32_t z) const
+    {
+        const int32_t page = directory[DirectoryEntry(x, z)] - 1;
+        return page < 0 ? nullptr : &cells[PageCell(page, x, z)];
+    }
     /// Whether the eight neighbours of the cell lie on its page.
     static bool NeighboursOnPage(int32_t x, int32_t z)
     {
