@@ -4,6 +4,7 @@
 #include "engine/kernel/EngineCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -34,6 +35,19 @@ constexpr uint32_t kPackWidestWindow = 16384;
 // bytes reach 2,048 bytes back, mode 2's 18 reach 4,096, mode 1's 10 reach 8,192 and mode 0's 6
 // reach 16,384.
 constexpr uint32_t kPackLengthCapByBand[8] = {34, 18, 10, 10, 6, 6, 6, 6};
+constexpr uint32_t kPackBandWidth = 2048;
+constexpr uint32_t kPackLongestLength = kPackLengthCapByBand[0];
+// How far back a candidate may still be longer than best bytes, by best: the caps fall with the
+// distance, so the bands whose cap passes best are the nearest ones.
+constexpr auto kPackReachByBest = [] {
+    std::array<uint32_t, kPackLongestLength + 1> reach{};
+    for (uint32_t best = 0; best <= kPackLongestLength; ++best) {
+        for (uint32_t cap : kPackLengthCapByBand)
+            reach[best] += cap > best ? kPackBandWidth : 0;
+    }
+    return reach;
+}();
+static_assert(kPackReachByBest[4] == kPackWidestWindow && kPackReachByBest[kPackLongestLength] == 0);
 // How far past a position a walk's key may start: the long key that ends at a 34-byte match's last byte.
 constexpr uint32_t kPackInsertAhead = 34 - kKeyLengths[0];
 // Positions chained at a time. With the trial groups' reach behind the chained positions (1,020
@@ -118,6 +132,13 @@ void PackAgeHeads(uint16_t* heads, uint32_t count, uint32_t at)
         const auto age = static_cast<uint16_t>(now - heads[i]);
         heads[i] = age >= kPackAgeing ? none : heads[i];
     }
+}
+
+// The first position that lies at most reach bytes back (a walk's later chains start past the
+// walk's own position, so their nodes would otherwise reach before the input).
+int64_t PackLowestCandidate(uint32_t position, uint32_t reach)
+{
+    return position > reach ? int64_t{position} - reach : 0;
 }
 
 // Bytes equal from the start, at most limit.
@@ -411,41 +432,42 @@ template <uint32_t KeyLength>
 uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
                            MatchLanes& lanes) const
 {
-    const int64_t windowStart = position > window ? int64_t{position} - window : 0;
     const uint8_t* current = input + position;
     const uint16_t* chain = gaps.get() + level * kRingSize;
     // A chain may hold other keys of the same hash: only candidates of the key's length count.
     uint32_t best = KeyLength - 1;
-    uint32_t nearest = 0; ///< the last step's distance: candidates up to it are done
-    uint32_t first = 0;   ///< the first step's distance, 0 while there is none
-    uint32_t offset = 0;  ///< the walked chain's key starts this far into the candidates
+    uint32_t first = 0;  ///< the first step's distance, 0 while there is none
+    uint32_t offset = 0; ///< the walked chain's key starts this far into the candidates
+    // The caps only fall with the distance: the walk ends at the first candidate beyond the window or
+    // beyond every band whose cap passes the best. Candidates from the last step's up are done.
+    int64_t lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
+    int64_t nearest = position;
     int64_t node = int64_t{position} - chain[position & kRingMask];
     for (;;) {
         const int64_t candidate = node - offset;
-        if (candidate < windowStart)
-            break;
-        const auto distance = static_cast<uint32_t>(position - candidate);
-        // The caps only fall with the distance: once the best reaches one, no farther candidate counts.
-        const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
-        if (best >= cap)
+        if (candidate < lowest)
             break;
         const uint8_t* earlier = input + candidate;
-        if (distance > nearest && PackCouldBeLonger<KeyLength>(earlier, current, best)) {
+        if (candidate < nearest && PackCouldBeLonger<KeyLength>(earlier, current, best)) {
+            const auto distance = static_cast<uint32_t>(position - candidate);
+            const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
             const uint32_t length = CommonLength(earlier, current, cap);
             // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
             if (length > best) {
                 TakeStep(lanes, length, distance);
                 first = first == 0 ? distance : first;
                 best = length;
-                nearest = distance;
-                if (best < cap) {
-                    // A longer candidate also holds the key that ends at the byte this one missed:
-                    // walk that key's chain, which skips the candidates that miss it too.
-                    offset = best + 1 - KeyLength;
-                    const uint32_t anchor = position + offset;
-                    node = int64_t{anchor} - chain[anchor & kRingMask];
-                    continue;
-                }
+                nearest = candidate;
+                // No farther candidate passes a cap that this one reached.
+                if (best >= cap)
+                    break;
+                lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
+                // A longer candidate also holds the key that ends at the byte this one missed:
+                // walk that key's chain, which skips the candidates that miss it too.
+                offset = best + 1 - KeyLength;
+                const uint32_t anchor = position + offset;
+                node = int64_t{anchor} - chain[anchor & kRingMask];
+                continue;
             }
         }
         node -= chain[static_cast<uint64_t>(node) & kRingMask];
