@@ -73,12 +73,17 @@ uint32_t PackLoad32(const uint8_t* p)
     return v;
 }
 
-// Whether a candidate can be longer than best bytes (at least KeyLength - 1): it must match the
-// bytes up to the best length's.
+// Whether a candidate can be longer than best bytes (at least KeyLength - 1); leading holds the
+// current position's first four bytes when the key has as many. A walk's candidates hold the key of
+// the chain it follows, which ends at the best length's byte (but for other keys of the same hash):
+// a long key's candidate that falls short mostly misses the first bytes, so those are tested, and a
+// short key's misses the byte at the best length or, on its second chain, the first byte.
 template <uint32_t KeyLength>
-bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best)
+bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best, uint32_t leading)
 {
-    if (KeyLength >= 4 || best >= 3)
+    if (KeyLength >= 4)
+        return PackLoad32(earlier) == leading;
+    if (best >= 3)
         return PackLoad32(earlier + best - 3) == PackLoad32(current + best - 3);
     return earlier[best] == current[best];
 }
@@ -442,13 +447,14 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
     // beyond every band whose cap passes the best. Candidates from the last step's up are done.
     int64_t lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
     int64_t nearest = position;
+    const uint32_t leading = KeyLength >= 4 ? PackLoad32(current) : 0;
     int64_t node = int64_t{position} - chain[position & kRingMask];
     for (;;) {
         const int64_t candidate = node - offset;
         if (candidate < lowest)
             break;
         const uint8_t* earlier = input + candidate;
-        if (candidate < nearest && PackCouldBeLonger<KeyLength>(earlier, current, best)) {
+        if (candidate < nearest && PackCouldBeLonger<KeyLength>(earlier, current, best, leading)) {
             const auto distance = static_cast<uint32_t>(position - candidate);
             const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
             const uint32_t length = CommonLength(earlier, current, cap);
