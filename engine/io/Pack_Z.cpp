@@ -53,8 +53,8 @@ constexpr uint32_t kPackInsertAhead = 34 - kKeyLengths[0];
 // Positions chained at a time. With the trial groups' reach behind the chained positions (1,020
 // bytes) and the widest window, it must stay inside the ring. Chaining touches the heads at random
 // and so evicts the window that the walks read from the first-level cache: the fewer the runs of
-// chaining, the fewer times the walks fetch their window again.
-constexpr uint32_t kPackInsertBlock = 12288;
+// chaining, the fewer times the walks fetch their window again: about as many as fit.
+constexpr uint32_t kPackInsertBlock = 15296;
 static_assert(kPackInsertBlock + kPackInsertAhead + 1020 + kPackWidestWindow < kRingSize);
 // The shortest gap of an aged head ends every walk: it reaches past the widest window from any anchor.
 static_assert(kPackAgeing - 1 > kPackWidestWindow + kPackInsertAhead);
@@ -118,13 +118,19 @@ uint16_t PackNoHead(uint32_t since)
     return static_cast<uint16_t>(since - (kPackAgeing - 1));
 }
 
+// Makes the position whose low 16 bits are now the newest of the chain whose head is head; gap is
+// the position's slot in the ring.
+void PackChainSlot(uint16_t& head, uint16_t& gap, uint16_t now)
+{
+    // An aged head lies less than 65,536 bytes back, so the difference of the low 16 bits is the gap.
+    gap = static_cast<uint16_t>(now - head);
+    head = now;
+}
+
 // Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
 void PackChainPosition(uint16_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
 {
-    uint16_t& head = heads[hash];
-    // An aged head lies less than 65,536 bytes back, so the difference of the low 16 bits is the gap.
-    gaps[position & kRingMask] = static_cast<uint16_t>(position - head);
-    head = static_cast<uint16_t>(position);
+    PackChainSlot(heads[hash], gaps[position & kRingMask], static_cast<uint16_t>(position));
 }
 
 // At position at, a multiple of kPackAgeing: the heads kPackAgeing or more bytes back would be
@@ -283,10 +289,19 @@ uint32_t Pack_Z::ChainRange(uint32_t next, uint32_t stop)
     uint16_t* const shortHeads = longHeads + kHeadCount;
     uint16_t* const longGaps = gaps.get();
     uint16_t* const shortGaps = longGaps + kRingSize;
-    for (; next < wholeWords; ++next) {
-        const uint64_t bytes = Load64(input + next);
-        PackChainPosition(longHeads, longGaps, PackHashBytes<kKeyLengths[0]>(bytes), next);
-        PackChainPosition(shortHeads, shortGaps, PackHashBytes<kKeyLengths[1]>(bytes), next);
+    if (next < wholeWords) {
+        // The range lies between two ageings, which are a ring apart: its gaps' slots follow each
+        // other without wrapping round.
+        static_assert(kPackAgeing == kRingSize);
+        uint16_t* longGap = longGaps + (next & kRingMask);
+        uint16_t* shortGap = shortGaps + (next & kRingMask);
+        auto now = static_cast<uint16_t>(next);
+        for (const uint8_t* at = input + next; at < input + wholeWords; ++at, ++longGap, ++shortGap, ++now) {
+            const uint64_t bytes = Load64(at);
+            PackChainSlot(longHeads[PackHashBytes<kKeyLengths[0]>(bytes)], *longGap, now);
+            PackChainSlot(shortHeads[PackHashBytes<kKeyLengths[1]>(bytes)], *shortGap, now);
+        }
+        next = wholeWords;
     }
     for (; next < stop; ++next) {
         const uint32_t available = inputSize - next;
