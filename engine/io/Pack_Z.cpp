@@ -4,6 +4,7 @@
 #include "engine/kernel/EngineCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -34,13 +35,26 @@ constexpr uint32_t kPackWidestWindow = 16384;
 // bytes reach 2,048 bytes back, mode 2's 18 reach 4,096, mode 1's 10 reach 8,192 and mode 0's 6
 // reach 16,384.
 constexpr uint32_t kPackLengthCapByBand[8] = {34, 18, 10, 10, 6, 6, 6, 6};
+constexpr uint32_t kPackBandWidth = 2048;
+constexpr uint32_t kPackLongestLength = kPackLengthCapByBand[0];
+// How far back a candidate may still be longer than best bytes, by best: the caps fall with the
+// distance, so the bands whose cap passes best are the nearest ones.
+constexpr auto kPackReachByBest = [] {
+    std::array<uint32_t, kPackLongestLength + 1> reach{};
+    for (uint32_t best = 0; best <= kPackLongestLength; ++best) {
+        for (uint32_t cap : kPackLengthCapByBand)
+            reach[best] += cap > best ? kPackBandWidth : 0;
+    }
+    return reach;
+}();
+static_assert(kPackReachByBest[4] == kPackWidestWindow && kPackReachByBest[kPackLongestLength] == 0);
 // How far past a position a walk's key may start: the long key that ends at a 34-byte match's last byte.
 constexpr uint32_t kPackInsertAhead = 34 - kKeyLengths[0];
 // Positions chained at a time. With the trial groups' reach behind the chained positions (1,020
 // bytes) and the widest window, it must stay inside the ring. Chaining touches the heads at random
 // and so evicts the window that the walks read from the first-level cache: the fewer the runs of
-// chaining, the fewer times the walks fetch their window again.
-constexpr uint32_t kPackInsertBlock = 12288;
+// chaining, the fewer times the walks fetch their window again: about as many as fit.
+constexpr uint32_t kPackInsertBlock = 15296;
 static_assert(kPackInsertBlock + kPackInsertAhead + 1020 + kPackWidestWindow < kRingSize);
 // The shortest gap of an aged head ends every walk: it reaches past the widest window from any anchor.
 static_assert(kPackAgeing - 1 > kPackWidestWindow + kPackInsertAhead);
@@ -59,12 +73,17 @@ uint32_t PackLoad32(const uint8_t* p)
     return v;
 }
 
-// Whether a candidate can be longer than best bytes (at least KeyLength - 1): it must match the
-// bytes up to the best length's.
+// Whether a candidate can be longer than best bytes (at least KeyLength - 1); leading holds the
+// current position's first four bytes when the key has as many. A walk's candidates hold the key of
+// the chain it follows, which ends at the best length's byte (but for other keys of the same hash):
+// a long key's candidate that falls short mostly misses the first bytes, so those are tested, and a
+// short key's misses the byte at the best length or, on its second chain, the first byte.
 template <uint32_t KeyLength>
-bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best)
+bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best, uint32_t leading)
 {
-    if (KeyLength >= 4 || best >= 3)
+    if (KeyLength >= 4)
+        return PackLoad32(earlier) == leading;
+    if (best >= 3)
         return PackLoad32(earlier + best - 3) == PackLoad32(current + best - 3);
     return earlier[best] == current[best];
 }
@@ -99,13 +118,19 @@ uint16_t PackNoHead(uint32_t since)
     return static_cast<uint16_t>(since - (kPackAgeing - 1));
 }
 
+// Makes the position whose low 16 bits are now the newest of the chain whose head is head; gap is
+// the position's slot in the ring.
+void PackChainSlot(uint16_t& head, uint16_t& gap, uint16_t now)
+{
+    // An aged head lies less than 65,536 bytes back, so the difference of the low 16 bits is the gap.
+    gap = static_cast<uint16_t>(now - head);
+    head = now;
+}
+
 // Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
 void PackChainPosition(uint16_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
 {
-    uint16_t& head = heads[hash];
-    // An aged head lies less than 65,536 bytes back, so the difference of the low 16 bits is the gap.
-    gaps[position & kRingMask] = static_cast<uint16_t>(position - head);
-    head = static_cast<uint16_t>(position);
+    PackChainSlot(heads[hash], gaps[position & kRingMask], static_cast<uint16_t>(position));
 }
 
 // At position at, a multiple of kPackAgeing: the heads kPackAgeing or more bytes back would be
@@ -118,6 +143,13 @@ void PackAgeHeads(uint16_t* heads, uint32_t count, uint32_t at)
         const auto age = static_cast<uint16_t>(now - heads[i]);
         heads[i] = age >= kPackAgeing ? none : heads[i];
     }
+}
+
+// The first position that lies at most reach bytes back (a walk's later chains start past the
+// walk's own position, so their nodes would otherwise reach before the input).
+int64_t PackLowestCandidate(uint32_t position, uint32_t reach)
+{
+    return position > reach ? int64_t{position} - reach : 0;
 }
 
 // Bytes equal from the start, at most limit.
@@ -257,10 +289,19 @@ uint32_t Pack_Z::ChainRange(uint32_t next, uint32_t stop)
     uint16_t* const shortHeads = longHeads + kHeadCount;
     uint16_t* const longGaps = gaps.get();
     uint16_t* const shortGaps = longGaps + kRingSize;
-    for (; next < wholeWords; ++next) {
-        const uint64_t bytes = Load64(input + next);
-        PackChainPosition(longHeads, longGaps, PackHashBytes<kKeyLengths[0]>(bytes), next);
-        PackChainPosition(shortHeads, shortGaps, PackHashBytes<kKeyLengths[1]>(bytes), next);
+    if (next < wholeWords) {
+        // The range lies between two ageings, which are a ring apart: its gaps' slots follow each
+        // other without wrapping round.
+        static_assert(kPackAgeing == kRingSize);
+        uint16_t* longGap = longGaps + (next & kRingMask);
+        uint16_t* shortGap = shortGaps + (next & kRingMask);
+        auto now = static_cast<uint16_t>(next);
+        for (const uint8_t* at = input + next; at < input + wholeWords; ++at, ++longGap, ++shortGap, ++now) {
+            const uint64_t bytes = Load64(at);
+            PackChainSlot(longHeads[PackHashBytes<kKeyLengths[0]>(bytes)], *longGap, now);
+            PackChainSlot(shortHeads[PackHashBytes<kKeyLengths[1]>(bytes)], *shortGap, now);
+        }
+        next = wholeWords;
     }
     for (; next < stop; ++next) {
         const uint32_t available = inputSize - next;
@@ -411,41 +452,43 @@ template <uint32_t KeyLength>
 uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
                            MatchLanes& lanes) const
 {
-    const int64_t windowStart = position > window ? int64_t{position} - window : 0;
     const uint8_t* current = input + position;
     const uint16_t* chain = gaps.get() + level * kRingSize;
     // A chain may hold other keys of the same hash: only candidates of the key's length count.
     uint32_t best = KeyLength - 1;
-    uint32_t nearest = 0; ///< the last step's distance: candidates up to it are done
-    uint32_t first = 0;   ///< the first step's distance, 0 while there is none
-    uint32_t offset = 0;  ///< the walked chain's key starts this far into the candidates
+    uint32_t first = 0;  ///< the first step's distance, 0 while there is none
+    uint32_t offset = 0; ///< the walked chain's key starts this far into the candidates
+    // The caps only fall with the distance: the walk ends at the first candidate beyond the window or
+    // beyond every band whose cap passes the best. Candidates from the last step's up are done.
+    int64_t lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
+    int64_t nearest = position;
+    const uint32_t leading = KeyLength >= 4 ? PackLoad32(current) : 0;
     int64_t node = int64_t{position} - chain[position & kRingMask];
     for (;;) {
         const int64_t candidate = node - offset;
-        if (candidate < windowStart)
-            break;
-        const auto distance = static_cast<uint32_t>(position - candidate);
-        // The caps only fall with the distance: once the best reaches one, no farther candidate counts.
-        const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
-        if (best >= cap)
+        if (candidate < lowest)
             break;
         const uint8_t* earlier = input + candidate;
-        if (distance > nearest && PackCouldBeLonger<KeyLength>(earlier, current, best)) {
+        if (candidate < nearest && PackCouldBeLonger<KeyLength>(earlier, current, best, leading)) {
+            const auto distance = static_cast<uint32_t>(position - candidate);
+            const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
             const uint32_t length = CommonLength(earlier, current, cap);
             // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
             if (length > best) {
                 TakeStep(lanes, length, distance);
                 first = first == 0 ? distance : first;
                 best = length;
-                nearest = distance;
-                if (best < cap) {
-                    // A longer candidate also holds the key that ends at the byte this one missed:
-                    // walk that key's chain, which skips the candidates that miss it too.
-                    offset = best + 1 - KeyLength;
-                    const uint32_t anchor = position + offset;
-                    node = int64_t{anchor} - chain[anchor & kRingMask];
-                    continue;
-                }
+                nearest = candidate;
+                // No farther candidate passes a cap that this one reached.
+                if (best >= cap)
+                    break;
+                lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
+                // A longer candidate also holds the key that ends at the byte this one missed:
+                // walk that key's chain, which skips the candidates that miss it too.
+                offset = best + 1 - KeyLength;
+                const uint32_t anchor = position + offset;
+                node = int64_t{anchor} - chain[anchor & kRingMask];
+                continue;
             }
         }
         node -= chain[static_cast<uint64_t>(node) & kRingMask];
