@@ -52,6 +52,10 @@ if(RIDGE_SANITIZE)
   target_compile_options(ridge_options INTERFACE -fsanitize=${ridge_sanitizers} -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
+  # The sanitized executables link at a fixed address: as position-independent ones, each start relocated
+  # about 400,000 addresses (the instrumented code's tables), a fifth to a quarter of the CPU time of a
+  # start of a tool or the game, and the tests start those hundreds of times.
+  target_link_options(ridge_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # The use-after-return check is off unless ASAN_OPTIONS asks for it (detect_stack_use_after_return,
     # which no run of ours sets), yet clang's default still gives every function with a local on the

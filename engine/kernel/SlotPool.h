@@ -147,16 +147,25 @@ public:
         capacity = newCapacity;
     }
 
-    /// Makes sure that count more slots can be taken without growing; false at the cap.
+    /// Makes sure that count more slots can be taken without growing; false at the cap. The capacity
+    /// steps as one slot at a time would grow it, but the storage moves once: a large reserve from an
+    /// empty pool would otherwise copy its slots some thirty times over.
     bool Reserve(uint32_t count)
     {
         uint32_t freeCount = 0;
         for (uint16_t index = freeHead; index != 0 && freeCount < count; index = At(index).poolNext)
             ++freeCount;
-        while (freeCount + (capacity > nextIndex ? capacity - nextIndex : 0u) < count)
-            if (!Grow())
-                return false;
-        return true;
+        uint32_t target = capacity;
+        bool reached = true;
+        while (freeCount + (target > nextIndex ? target - nextIndex : 0u) < count) {
+            const uint32_t grown = GrownCapacity(target);
+            if (grown <= target) {
+                reached = false;   // at the cap: the pool still grows as far as it can
+                break;
+            }
+            target = grown;
+        }
+        return Resize(target) && reached;
     }
 
     /// True when index names a slot of the used list (false for 0, never-used and freed slots).
@@ -177,22 +186,35 @@ public:
 private:
     T& At(uint16_t index) { return slots[index - 1]; }
 
-    // New capacity = capacity x 5 / 4 + 1, at least 2 and at most the cap; the storage holds
-    // capacity - 1 slots because index 0 means none.
-    bool Grow()
+    // The capacity after one growth step from the given one: x 5 / 4 + 1, at least 2 and at most the
+    // cap.
+    static uint32_t GrownCapacity(uint32_t from)
     {
-        uint32_t grown = static_cast<uint32_t>(capacity) * 5 / 4 + 1;
+        uint32_t grown = from * 5 / 4 + 1;
         if (grown < 2)
             grown = 2;
         if (grown > kMaxCapacity)
             grown = kMaxCapacity;
-        if (grown <= capacity)
-            return false;
-        void* storage = std::realloc(static_cast<void*>(slots), sizeof(T) * (grown - 1));
+        return grown;
+    }
+
+    bool Grow()
+    {
+        const uint32_t grown = GrownCapacity(capacity);
+        return grown > capacity && Resize(grown);
+    }
+
+    // Moves the storage to hold newCapacity - 1 slots (index 0 means none) when that is more than it
+    // holds.
+    bool Resize(uint32_t newCapacity)
+    {
+        if (newCapacity <= capacity)
+            return true;
+        void* storage = std::realloc(static_cast<void*>(slots), sizeof(T) * (newCapacity - 1));
         if (!storage)
             return false;
         slots = static_cast<T*>(storage);
-        capacity = static_cast<uint16_t>(grown);
+        capacity = static_cast<uint16_t>(newCapacity);
         return true;
     }
 

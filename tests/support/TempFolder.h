@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 
 /// A fresh folder under the system's temporary folder for one test, removed with everything in it
 /// afterwards. Path() ends with "/".
@@ -37,10 +39,15 @@ public:
     }
 
     /// The whole content of a file, or an empty text when it cannot be read.
+    /// Read in blocks through the stream buffer: the tests read captures of megabytes, which a
+    /// character at a time through the tests' unoptimised iterators took seconds of CPU.
     static std::string Read(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        if (in)
+            bytes << in.rdbuf();
+        return std::move(bytes).str();
     }
 
 private:

@@ -34,6 +34,32 @@ TEST(SlotPool, CapacityGrowsByAQuarterPlusOneFromTwo)
     EXPECT_EQ(capacities, (std::vector<uint16_t>{2, 3, 4, 6, 8, 11}));
 }
 
+TEST(SlotPool, AReserveReachesTheCapacityThatTakingItsSlotsOneByOneWouldGrowTo)
+{
+    for (const uint32_t count : {1u, 5u, 100u, 4096u, 65530u}) {
+        SlotPool<Slot> reserved;
+        ASSERT_TRUE(reserved.Reserve(count)) << count;
+        SlotPool<Slot> taken;
+        for (uint32_t i = 0; i < count; ++i)
+            ASSERT_NE(taken.Take(), 0) << count;
+        EXPECT_EQ(reserved.GetCapacity(), taken.GetCapacity()) << count;
+        for (uint32_t i = 0; i < count; ++i)
+            reserved.Take();
+        EXPECT_EQ(reserved.GetCapacity(), taken.GetCapacity()) << "no growth within the reserve, " << count;
+    }
+    // Freed slots count towards a reserve; past the cap the pool grows to it and says no.
+    SlotPool<Slot> pool;
+    for (int i = 0; i < 5; ++i)
+        pool.Take();
+    const uint16_t capacity = pool.GetCapacity();
+    pool.Free(pool.GetHead());
+    pool.Free(pool.GetHead());
+    EXPECT_TRUE(pool.Reserve(capacity - pool.GetNextIndex() + 2u));
+    EXPECT_EQ(pool.GetCapacity(), capacity);
+    EXPECT_FALSE(pool.Reserve(SlotPool<Slot>::kMaxCapacity));
+    EXPECT_EQ(pool.GetCapacity(), SlotPool<Slot>::kMaxCapacity);
+}
+
 TEST(SlotPool, TakenSlotsGoToTheFrontAndFreedOnesAreReusedFirst)
 {
     SlotPool<Slot> pool;
