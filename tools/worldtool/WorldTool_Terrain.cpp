@@ -212,10 +212,14 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
     std::vector<float> values;
     float low = INFINITY;
     float high = -INFINITY;
+    // A row of the picture is asked as one row of heights.
+    std::vector<Vec3f> row(static_cast<size_t>(columns));
+    std::vector<float> rowHeights(static_cast<size_t>(columns));
     for (int32_t r = 0; r < int32_t(rows); ++r) {
-        for (int32_t c = 0; c < int32_t(columns); ++c) {
-            const Vec3f at(float(box[0] + double(c) * box[4]), 0.0f, float(box[1] + double(r) * box[4]));
-            const float h = source.ComputeTerrainAltitude(at, mode);
+        for (int32_t c = 0; c < int32_t(columns); ++c)
+            row[size_t(c)] = Vec3f(float(box[0] + double(c) * box[4]), 0.0f, float(box[1] + double(r) * box[4]));
+        source.ComputeTerrainAltitudes(row.data(), int32_t(columns), rowHeights.data(), mode);
+        for (const float h : rowHeights) {
             values.push_back(h);
             low = std::min(low, h);
             high = std::max(high, h);

@@ -84,6 +84,52 @@ float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
     return FormStage({p.x, h, p.z}, base, normal, mask, mode, record);
 }
 
+void AGW_Altitude::ComputeTerrainAltitudes(const Vec3f* points, int count, float* heights, uint32_t mode)
+{
+    for (int start = 0; start < count; start += kBatchBlock)
+        ComputeBlock(points + start, count - start < kBatchBlock ? count - start : kBatchBlock, heights + start, mode);
+}
+
+// The stages of ComputeTerrainAltitude, each over the whole block. Each point's terms take the same
+// operations in the same order as there; only the order in which the caches are filled changes,
+// and no cache's values depend on it.
+void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, uint32_t mode)
+{
+    GenWorldContext& context = *owner;
+    DecorSandDunes& dunes = context.Dunes();
+    float base[kBatchBlock];
+    Vec3f normal[kBatchBlock];
+    float mask[kBatchBlock];
+    GroundQuery record[kBatchBlock];
+    for (int i = 0; i < count; ++i) {
+        base[i] = baseField.EvaluateWithNormal(points[i].x, points[i].z, normal[i]);
+        mask[i] = SampleTerrainMask(points[i], context.Parameters());
+        dunes.SandValue(points[i], record[i]);
+    }
+    float h[kBatchBlock];
+    for (int i = 0; i < count; ++i) {
+        const Vec3f& p = points[i];
+        const SlopeGains gains = GainsForSlope(normal[i].y);
+        ValueNoise::GroupQuery details[2] = {{&detailNoiseA, p.x, p.z}, {&detailNoiseB, p.x, p.z}};
+        const float rocks = context.Rocks().Term(p, normal[i], details);
+        float sum = base[i] + DetailOffset(gains.gainA, details[0].value);
+        sum = sum + DetailOffset(gains.gainB, details[1].value);
+        h[i] = sum + rocks;
+    }
+    for (int i = 0; i < count; ++i) {
+        float surface = 0.0f;
+        const float dune = dunes.Term(points[i], h[i], base[i], surface, record[i]);
+        h[i] = (dune + h[i]) * (1.0f - mask[i]) + mask[i] * base[i];
+    }
+    if ((mode & kModeBare) == kModeBare) {
+        for (int i = 0; i < count; ++i)
+            heights[i] = h[i];
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        heights[i] = FormStage({points[i].x, h[i], points[i].z}, base[i], normal[i], mask[i], mode, record[i]);
+}
+
 float AGW_Altitude::ComputeTerrainAltitudeQuery(const Vec3f& p, GroundQuery& record)
 {
     GenWorldContext& context = *owner;

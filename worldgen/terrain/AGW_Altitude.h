@@ -41,6 +41,12 @@ public:
 
     /// The height at (p.x, p.z); p.y is not read.
     float ComputeTerrainAltitude(const Vec3f& p, uint32_t mode);
+    /// The heights of points[0 .. count) with mode, into heights: bit for bit what
+    /// ComputeTerrainAltitude gives each point. Points are taken kBatchBlock at a time, and each
+    /// stage of the height runs for every point of the block before the next stage starts: the
+    /// chains of different points, which wait for nothing of each other, then overlap.
+    void ComputeTerrainAltitudes(const Vec3f* points, int count, float* heights, uint32_t mode);
+    static constexpr int kBatchBlock = 8;
     /// The same height with mode 0, each term taken from record when its bit is set, else
     /// computed and stored there.
     float ComputeTerrainAltitudeQuery(const Vec3f& p, GroundQuery& record);
@@ -62,6 +68,8 @@ public:
     GenWorldContext* Owner() const { return owner; }
 
 private:
+    /// ComputeTerrainAltitudes for one block of 1 to kBatchBlock points.
+    void ComputeBlock(const Vec3f* points, int count, float* heights, uint32_t mode);
     float FormStage(Vec3f q, float base, const Vec3f& normal, float mask, uint32_t mode, GroundQuery& record);
 
     GenWorldContext* owner = nullptr;

@@ -102,13 +102,62 @@ float AltitudeCache::GetHeight(const AltitudeKey& key)
     const Vec3f point(static_cast<float>(key.x), static_cast<float>(key.y), static_cast<float>(key.z));
     if (!heights || !InWindow(key))
         return source.ComputeTerrainAltitude(point, 0);
-    HeightEntry& entry = heights[(static_cast<uint32_t>(key.x) + static_cast<uint32_t>(key.z) * stride) & mask];
+    HeightEntry& entry = heights[Slot(key)];
     if (entry.x == key.x && entry.z == key.z)
         return entry.height;
     entry.x = key.x;
     entry.z = key.z;
     entry.height = source.ComputeTerrainAltitude(point, 0);
     return entry.height;
+}
+
+void AltitudeCache::GetHeights(const AltitudeKey* keys, int count, float* out)
+{
+    for (int start = 0; start < count; start += AGW_Altitude::kBatchBlock) {
+        const int n = count - start < AGW_Altitude::kBatchBlock ? count - start : AGW_Altitude::kBatchBlock;
+        GetHeightsRow(keys + start, n, out + start);
+    }
+}
+
+void AltitudeCache::GetHeightsRow(const AltitudeKey* keys, int count, float* out)
+{
+    Vec3f missing[AGW_Altitude::kBatchBlock];
+    int missingKey[AGW_Altitude::kBatchBlock];
+    uint32_t missingSlot[AGW_Altitude::kBatchBlock];
+    int missingCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const AltitudeKey& key = keys[i];
+        const bool cached = heights && InWindow(key);
+        if (cached) {
+            const uint32_t slot = Slot(key);
+            // One by one, an earlier key of the row that misses would fill this slot first.
+            bool refilled = false;
+            for (int m = 0; m < missingCount; ++m)
+                refilled = refilled || missingSlot[m] == slot;
+            const HeightEntry& entry = heights[slot];
+            if (!refilled && entry.x == key.x && entry.z == key.z) {
+                out[i] = entry.height;
+                continue;
+            }
+            missingSlot[missingCount] = slot;
+        } else {
+            missingSlot[missingCount] = UINT32_MAX;
+        }
+        missing[missingCount] = Vec3f(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z));
+        missingKey[missingCount] = i;
+        ++missingCount;
+    }
+    float computed[AGW_Altitude::kBatchBlock];
+    source.ComputeTerrainAltitudes(missing, missingCount, computed, 0);
+    for (int m = 0; m < missingCount; ++m) {
+        out[missingKey[m]] = computed[m];
+        if (missingSlot[m] != UINT32_MAX) {
+            HeightEntry& entry = heights[missingSlot[m]];
+            entry.x = keys[missingKey[m]].x;
+            entry.z = keys[missingKey[m]].z;
+            entry.height = computed[m];
+        }
+    }
 }
 
 float AltitudeCache::GetHeightWithSample(const AltitudeKey& key, GroundQuery& record)

@@ -74,6 +74,10 @@ public:
     /// The height at a key: from the table inside the window (a miss replaces the slot), computed
     /// without caching outside it.
     float GetHeight(const AltitudeKey& key);
+    /// GetHeight of keys[0 .. count) in turn, into out, with the heights that the table lacks
+    /// computed as rows (AGW_Altitude::ComputeTerrainAltitudes): the same heights, and the table
+    /// ends as the calls one by one would leave it.
+    void GetHeights(const AltitudeKey* keys, int count, float* out);
     /// The height at a key with record as the memo of the evaluation (its set bits are read, the
     /// others computed and set): from the table inside the window, where a miss fills the slot with
     /// the height at (x, 0, z); computed at the key without caching outside it.
@@ -125,10 +129,18 @@ public:
     const LatticeHeightEntry& CoarseHeightAt(uint32_t index) const { return coarseHeights[index]; }
 
 private:
+    /// GetHeights for 1 to AGW_Altitude::kBatchBlock keys.
+    void GetHeightsRow(const AltitudeKey* keys, int count, float* out);
+    uint32_t Slot(const AltitudeKey& key) const
+    {
+        return (static_cast<uint32_t>(key.x) + static_cast<uint32_t>(key.z) * stride) & mask;
+    }
     bool Large() const;
     Vec3f CoarseNormalAtCell(int32_t a, int32_t b);
     Vec3f FineNormalAtCell(int32_t a, int32_t b);
-    float CoarseHeightAtCell(int32_t a, int32_t b);
+    /// The coarse heights of cells (a, b), (a + 1, b), (a, b + 1) and (a + 1, b + 1), in that
+    /// order, the missing ones computed as one row.
+    void CoarseHeightsAround(int32_t a, int32_t b, float (&out)[4]);
     float LatticeBlendedHeight(float x, float z);
     Vec3f DirectCoarseNormal(float x, float z);
 

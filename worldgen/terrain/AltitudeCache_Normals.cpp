@@ -3,6 +3,7 @@
 #include "worldgen/terrain/GridIndex.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -28,24 +29,51 @@ Vec3f Blend(const Vec3f& n00, const Vec3f& n10, const Vec3f& n01, const Vec3f& n
     return (n00 * (1.0f - fx) + n10 * fx) * (1.0f - fz) + (n01 * (1.0f - fx) + n11 * fx) * fz;
 }
 
-// The eight-sample normal of heights d apart around (x, z), up component 6 d.
-template <class Height>
-Vec3f EightSampleNormal(float x, float z, float d, Height&& h)
+// The eight-sample normal of heights d apart around (x, z), up component 6 d. heights(points, h)
+// gives the height of each point: all of them are asked before any is read, so that a caller may
+// compute them as one row.
+template <class Heights>
+Vec3f EightSampleNormal(float x, float z, float d, Heights&& heights)
 {
-    const float f1 = h(x + d, z + d) - h(x - d, z - d);
-    const float f2 = h(x, z + d) - h(x, z - d);
-    const float f3 = h(x - d, z + d) - h(x + d, z - d);
-    const float f4 = h(x + d, z) - h(x - d, z);
+    const Vec3f points[8] = {{x + d, 0.0f, z + d}, {x - d, 0.0f, z - d}, {x, 0.0f, z + d}, {x, 0.0f, z - d},
+                             {x - d, 0.0f, z + d}, {x + d, 0.0f, z - d}, {x + d, 0.0f, z}, {x - d, 0.0f, z}};
+    float h[8];
+    heights(points, h);
+    const float f1 = h[0] - h[1];
+    const float f2 = h[2] - h[3];
+    const float f3 = h[4] - h[5];
+    const float f4 = h[6] - h[7];
     return Unit({-f1 + f3 - f4, 6.0f * d, -f1 - f2 - f3});
 }
 
-// The four-sample diagonal normal of heights d apart, with the given up component.
-template <class Height>
-Vec3f DiagonalNormal(float x, float z, float d, float up, Height&& h)
+// The four-sample diagonal normal of heights d apart, with the given up component; heights as above.
+template <class Heights>
+Vec3f DiagonalNormal(float x, float z, float d, float up, Heights&& heights)
 {
-    const float g1 = h(x + d, z + d) - h(x - d, z - d);
-    const float g2 = h(x - d, z + d) - h(x + d, z - d);
+    const Vec3f points[4] = {{x + d, 0.0f, z + d}, {x - d, 0.0f, z - d}, {x - d, 0.0f, z + d}, {x + d, 0.0f, z - d}};
+    float h[4];
+    heights(points, h);
+    const float g1 = h[0] - h[1];
+    const float g2 = h[2] - h[3];
     return Unit({-g1 + g2, up, -g1 - g2});
+}
+
+// Heights of the points one at a time from height(point).
+template <class Height>
+auto EachHeight(Height&& height)
+{
+    return [height](const auto& points, auto& h) {
+        for (size_t i = 0; i < std::size(points); ++i)
+            h[i] = height(points[i]);
+    };
+}
+
+// Heights of the points as one row of the altitude source's, with mode.
+auto RowHeights(AGW_Altitude& source, uint32_t mode)
+{
+    return [&source, mode](const auto& points, auto& h) {
+        source.ComputeTerrainAltitudes(points, int(std::size(points)), h, mode);
+    };
 }
 
 } // namespace
@@ -56,45 +84,49 @@ float AltitudeCache::BilinearCachedHeight(const Vec3f& p)
     const int32_t iz = FloorToGridIndex(p.z);
     const float fx = p.x - float(ix);
     const float fz = p.z - float(iz);
-    auto at = [&](int32_t x, int32_t z) { return GetHeight({x, 0, z, 1}); };
-    return ((1.0f - fx) * at(ix, iz) + fx * at(ix + 1, iz)) * (1.0f - fz) +
-           ((1.0f - fx) * at(ix, iz + 1) + fx * at(ix + 1, iz + 1)) * fz;
+    const AltitudeKey keys[4] = {{ix, 0, iz, 1}, {ix + 1, 0, iz, 1}, {ix, 0, iz + 1, 1}, {ix + 1, 0, iz + 1, 1}};
+    float h[4];
+    GetHeights(keys, 4, h);
+    return ((1.0f - fx) * h[0] + fx * h[1]) * (1.0f - fz) + ((1.0f - fx) * h[2] + fx * h[3]) * fz;
 }
 
 void AltitudeCache::TerrainNormalFine(const Vec3f& p, Vec3f& out)
 {
-    out = EightSampleNormal(p.x, p.z, kNormalStep,
-                            [&](float x, float z) { return BilinearCachedHeight({x, 0.0f, z}); });
+    out = EightSampleNormal(p.x, p.z, kNormalStep, EachHeight([this](const Vec3f& q) { return BilinearCachedHeight(q); }));
 }
 
 void AltitudeCache::TerrainNormalDiagonal(Vec3f& out, const Vec3f& p)
 {
-    out = DiagonalNormal(p.x, p.z, kNormalStep, 4.0f * kNormalStep, [&](float x, float z) {
-        return source.ComputeTerrainAltitude({x, 0.0f, z}, AGW_Altitude::kModeBare);
-    });
+    out = DiagonalNormal(p.x, p.z, kNormalStep, 4.0f * kNormalStep, RowHeights(source, AGW_Altitude::kModeBare));
 }
 
 void AltitudeCache::TerrainNormalRadius(Vec3f& out, const Vec3f& p, float radius, uint32_t mode)
 {
-    out = EightSampleNormal(p.x, p.z, radius,
-                            [&](float x, float z) { return source.ComputeTerrainAltitude({x, 0.0f, z}, mode); });
+    out = EightSampleNormal(p.x, p.z, radius, RowHeights(source, mode));
 }
 
 void AltitudeCache::NeighbourHeights(const Vec3f& p, float radius, float& xPlus, float& zMinus, float& zPlus,
                                      float& xMinus)
 {
+    AltitudeKey keys[4];
     if (radius > kLatticeRadius) {
-        xMinus = HeightAt(p.x - radius, p.z);
-        xPlus = HeightAt(p.x + radius, p.z);
-        zMinus = HeightAt(p.x, p.z - radius);
-        zPlus = HeightAt(p.x, p.z + radius);
-        return;
+        keys[0] = QuantizeAltitudePoint({p.x - radius, 0.0f, p.z});
+        keys[1] = QuantizeAltitudePoint({p.x + radius, 0.0f, p.z});
+        keys[2] = QuantizeAltitudePoint({p.x, 0.0f, p.z - radius});
+        keys[3] = QuantizeAltitudePoint({p.x, 0.0f, p.z + radius});
+    } else {
+        const AltitudeKey key = QuantizeAltitudePoint({p.x, 0.0f, p.z});
+        keys[0] = {key.x - 1, 0, key.z, 1};
+        keys[1] = {key.x + 1, 0, key.z, 1};
+        keys[2] = {key.x, 0, key.z - 1, 1};
+        keys[3] = {key.x, 0, key.z + 1, 1};
     }
-    const AltitudeKey key = QuantizeAltitudePoint({p.x, 0.0f, p.z});
-    xMinus = GetHeight({key.x - 1, 0, key.z, 1});
-    xPlus = GetHeight({key.x + 1, 0, key.z, 1});
-    zMinus = GetHeight({key.x, 0, key.z - 1, 1});
-    zPlus = GetHeight({key.x, 0, key.z + 1, 1});
+    float h[4];
+    GetHeights(keys, 4, h);
+    xMinus = h[0];
+    xPlus = h[1];
+    zMinus = h[2];
+    zPlus = h[3];
 }
 
 void AltitudeCache::ComputeCachedTerrainNormal(const Vec3f& p, Vec3f& out, float radius)
@@ -120,16 +152,28 @@ void AltitudeCache::TerrainNormalTriangles(const Vec3f& p, Vec3f& out)
     out = Unit(sum);
 }
 
-float AltitudeCache::CoarseHeightAtCell(int32_t a, int32_t b)
+void AltitudeCache::CoarseHeightsAround(int32_t a, int32_t b, float (&out)[4])
 {
-    LatticeHeightEntry& entry = coarseHeights[LatticeIndex(a, b)];
-    if (entry.a != a || entry.b != b) {
-        entry.a = a;
-        entry.b = b;
-        entry.height = source.ComputeTerrainAltitude(
-            {float(a) * kCoarseHeightSpacing, 0.0f, float(b) * kCoarseHeightSpacing}, AGW_Altitude::kModeBare);
+    // Four neighbouring cells never share a table entry.
+    const int32_t cells[4][2] = {{a, b}, {a + 1, b}, {a, b + 1}, {a + 1, b + 1}};
+    LatticeHeightEntry* missing[4];
+    Vec3f points[4];
+    int missingCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        LatticeHeightEntry& entry = coarseHeights[LatticeIndex(cells[i][0], cells[i][1])];
+        if (entry.a != cells[i][0] || entry.b != cells[i][1]) {
+            entry.a = cells[i][0];
+            entry.b = cells[i][1];
+            points[missingCount] = {float(cells[i][0]) * kCoarseHeightSpacing, 0.0f, float(cells[i][1]) * kCoarseHeightSpacing};
+            missing[missingCount++] = &entry;
+        }
     }
-    return entry.height;
+    float heights[4];
+    source.ComputeTerrainAltitudes(points, missingCount, heights, AGW_Altitude::kModeBare);
+    for (int m = 0; m < missingCount; ++m)
+        missing[m]->height = heights[m];
+    for (int i = 0; i < 4; ++i)
+        out[i] = coarseHeights[LatticeIndex(cells[i][0], cells[i][1])].height;
 }
 
 float AltitudeCache::LatticeBlendedHeight(float x, float z)
@@ -140,8 +184,9 @@ float AltitudeCache::LatticeBlendedHeight(float x, float z)
     const int32_t b = FloorToGridIndex(v);
     const float fx = u - float(a);
     const float fz = v - float(b);
-    return (CoarseHeightAtCell(a, b) * (1.0f - fx) + CoarseHeightAtCell(a + 1, b) * fx) * (1.0f - fz) +
-           (CoarseHeightAtCell(a, b + 1) * (1.0f - fx) + CoarseHeightAtCell(a + 1, b + 1) * fx) * fz;
+    float h[4];
+    CoarseHeightsAround(a, b, h);
+    return (h[0] * (1.0f - fx) + h[1] * fx) * (1.0f - fz) + (h[2] * (1.0f - fx) + h[3] * fx) * fz;
 }
 
 float AltitudeCache::CoarseLatticeHeight(const Vec3f& p)
@@ -154,7 +199,7 @@ float AltitudeCache::CoarseLatticeHeight(const Vec3f& p)
 Vec3f AltitudeCache::DirectCoarseNormal(float x, float z)
 {
     return DiagonalNormal(x, z, kCoarseNormalSpacing, 4.0f * kCoarseNormalSpacing,
-                          [&](float hx, float hz) { return CoarseLatticeHeight({hx, 0.0f, hz}); });
+                          EachHeight([this](const Vec3f& q) { return CoarseLatticeHeight(q); }));
 }
 
 Vec3f AltitudeCache::CoarseNormalAtCell(int32_t a, int32_t b)

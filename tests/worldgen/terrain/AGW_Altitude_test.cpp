@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace {
 
@@ -170,5 +172,50 @@ TEST(TerrainAltitudeDigests, BenchmarkPointsGiveTheStoredHeights)
             }
             EXPECT_EQ(hash, c.digest) << "pass " << pass << std::hex << ": 0x" << hash;
         }
+    }
+}
+
+// Rows of points give each point the height that it gets alone, bit for bit: along a camera's
+// ground and across the map, in both caching contexts, in each mode the callers use, and in rows
+// whose length is no multiple of the block (the last block part full).
+TEST(TerrainAltitudeDigests, RowsOfPointsGiveTheHeightsOfSinglePoints)
+{
+    struct Case {
+        const char* name;
+        int32_t cacheSwitch;
+        bool scattered;
+        uint32_t mode;
+    };
+    const Case cases[] = {
+        {"path, query context", 0, false, 0},
+        {"path, generation context", 1, false, 0},
+        {"scattered, query context", 0, true, 0},
+        {"scattered, generation context, bare", 1, true, AGW_Altitude::kModeBare},
+        {"path, generation context, bare", 1, false, AGW_Altitude::kModeBare},
+        {"scattered, no shaping", 0, true, AGW_Altitude::kModeNoShaping},
+    };
+    const int rowLengths[] = {61, 8, 1, 3, 64, 17, 9, 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerrainBenchWorld alone(c.cacheSwitch);
+        TerrainBenchWorld rows(c.cacheSwitch);
+        const AltitudePoints points = c.scattered ? AltitudePoints::AcrossTheMap() : AltitudePoints::AlongPath();
+        std::vector<Vec3f> at;
+        for (int i = 0; i < AltitudePoints::kCount; ++i)
+            at.emplace_back(points.x[size_t(i)], 0.0f, points.z[size_t(i)]);
+        std::vector<float> heights(at.size());
+        int row = 0;
+        for (int i = 0; i < AltitudePoints::kCount; ++row) {
+            const int n = std::min(rowLengths[row % 8], AltitudePoints::kCount - i);
+            rows.context->Altitude().Source().ComputeTerrainAltitudes(at.data() + i, n, heights.data() + i, c.mode);
+            i += n;
+        }
+        int differing = 0;
+        for (size_t i = 0; i < at.size(); ++i) {
+            const float h = alone.context->Altitude().Source().ComputeTerrainAltitude(at[i], c.mode);
+            if (std::bit_cast<uint32_t>(h) != std::bit_cast<uint32_t>(heights[i]) && differing++ < 3)
+                ADD_FAILURE() << "point " << i << ": alone " << h << ", in a row " << heights[i];
+        }
+        EXPECT_EQ(differing, 0);
     }
 }

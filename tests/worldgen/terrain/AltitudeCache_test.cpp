@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -82,6 +84,32 @@ TEST(AltitudeCacheTable, KeysOfOneSlotReplaceEachOther)
     EXPECT_TRUE(cache.Holds({0, 0, 64, 1}));
     EXPECT_FLOAT_EQ(cache.GetHeight({0, 0, 0, 1}), first);
     EXPECT_NEAR(second - first, 64.0f * kSlopeZ, 1e-3f);
+}
+
+// Heights asked together are those asked one by one, and the table ends the same: a key whose
+// entry an earlier key of the row evicts is computed again, a key asked twice and keys outside the
+// window included.
+TEST(AltitudeCacheTable, HeightsAskedTogetherLeaveTheTableAsOneByOne)
+{
+    TerrainWorld together(0);
+    TerrainWorld oneByOne(0);
+    const AltitudeKey keys[] = {{0, 0, 64, 1}, {0, 0, 0, 1}, {5, 0, 5, 1}, {5, 0, 5, 1}, {1002, 0, 0, 1},
+                                {3, 0, 0, 1},  {7, 0, 1, 1}, {1, 0, 128, 1}, {9, 0, 9, 1}, {2, 0, 2, 1}};
+    constexpr int kKeys = int(std::size(keys));
+    for (TerrainWorld* world : {&together, &oneByOne}) {
+        world->Cache().GetHeight({0, 0, 0, 1});
+        world->Cache().GetHeight({9, 0, 9, 1});
+    }
+    float heights[kKeys];
+    together.Cache().GetHeights(keys, kKeys, heights);
+    for (int i = 0; i < kKeys; ++i) {
+        const float alone = oneByOne.Cache().GetHeight(keys[i]);
+        EXPECT_EQ(std::bit_cast<uint32_t>(heights[i]), std::bit_cast<uint32_t>(alone)) << "key " << i;
+    }
+    for (const AltitudeKey& key : keys)
+        EXPECT_EQ(together.Cache().Holds(key), oneByOne.Cache().Holds(key)) << key.x << ", " << key.z;
+    EXPECT_TRUE(together.Cache().Holds({0, 0, 0, 1}));
+    EXPECT_FALSE(together.Cache().Holds({0, 0, 64, 1}));
 }
 
 TEST(AltitudeCacheTable, CacheSwitchChoosesTheLargeTableAndTheLattices)
