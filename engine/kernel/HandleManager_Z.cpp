@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 namespace {
 
@@ -32,7 +33,11 @@ uint8_t NextGeneration(uint8_t generation)
 
 } // namespace
 
-HandleManager_Z::HandleManager_Z() : clock(&SteadySeconds)
+struct HandleManager_Z::ShadowedNames {
+    std::unordered_map<NameKey_Z, std::vector<uint32_t>> byKey;
+};
+
+HandleManager_Z::HandleManager_Z() : shadowedNames(std::make_unique<ShadowedNames>()), clock(&SteadySeconds)
 {
 }
 
@@ -447,7 +452,7 @@ void HandleManager_Z::IndexName(NameKey_Z key, uint32_t index)
     HashTable_Z::Entry* found = nameHash.Insert(key, index, inserted);
     if (inserted)
         return;
-    std::vector<uint32_t>& shadowed = shadowedNames[key];
+    std::vector<uint32_t>& shadowed = shadowedNames->byKey[key];
     // While resources are being refreshed a new object of a name takes the name over.
     if (gData.updatingResources) {
         shadowed.insert(shadowed.begin(), found->value);
@@ -459,20 +464,20 @@ void HandleManager_Z::IndexName(NameKey_Z key, uint32_t index)
 
 void HandleManager_Z::UnindexName(NameKey_Z key, uint32_t index)
 {
-    const auto shadowed = shadowedNames.find(key);
+    const auto shadowed = shadowedNames->byKey.find(key);
     HashTable_Z::Entry* found = nameHash.Find(key);
     if (found && found->value == index) {
-        if (shadowed == shadowedNames.end()) {
+        if (shadowed == shadowedNames->byKey.end()) {
             nameHash.Remove(key);
             return;
         }
         found->value = shadowed->second.front();
         shadowed->second.erase(shadowed->second.begin());
-    } else if (shadowed != shadowedNames.end()) {
+    } else if (shadowed != shadowedNames->byKey.end()) {
         std::erase(shadowed->second, index);
     }
-    if (shadowed != shadowedNames.end() && shadowed->second.empty())
-        shadowedNames.erase(shadowed);
+    if (shadowed != shadowedNames->byKey.end() && shadowed->second.empty())
+        shadowedNames->byKey.erase(shadowed);
 }
 
 int32_t HandleManager_Z::DeleteUnmarkedPass(bool& swept)

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class BaseObject_Z;
@@ -255,8 +254,10 @@ private:
     /// Name key to entry index of the first live named object of that name.
     HashTable_Z nameHash;
     /// Further live named objects of a name already in the hash, oldest first: one of them takes
-    /// over the name when the object found by it goes.
-    std::unordered_map<NameKey_Z, std::vector<uint32_t>> shadowedNames;
+    /// over the name when the object found by it goes. Kept out of this header, which nearly every
+    /// file includes through the class manager.
+    struct ShadowedNames;
+    std::unique_ptr<ShadowedNames> shadowedNames;
     std::vector<PendingDeletion> pending;
     int32_t flushCursor = -1;
 

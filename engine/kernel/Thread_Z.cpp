@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -27,6 +29,16 @@ constexpr int64_t kThreadLongestTimedWaitMs = int64_t(1) << 40;
 
 } // namespace
 
+struct Thread_Z::EndSignal {
+    std::mutex lock;
+    std::condition_variable signal;
+    bool ended = false;
+};
+
+Thread_Z::Thread_Z() : endSignal(std::make_unique<EndSignal>())
+{
+}
+
 Thread_Z::~Thread_Z()
 {
     if (thread)
@@ -46,8 +58,8 @@ bool Thread_Z::Start()
     if (!handleBlock || thread)
         return false;   // a second start would lose the running thread
     {
-        std::lock_guard<std::mutex> guard(endLock);
-        ended = false;
+        std::lock_guard<std::mutex> guard(endSignal->lock);
+        endSignal->ended = false;
     }
     const PlatformThreadStarter starter = GetPlatformThreadStarter();
     if (starter)
@@ -68,9 +80,10 @@ void Thread_Z::Routine(void* self)
     const SetupRecord& record = owner.setup;
     while (record.callback(record.argument) != 0)
         std::this_thread::yield();
-    std::lock_guard<std::mutex> guard(owner.endLock);
-    owner.ended = true;
-    owner.endSignal.notify_all();
+    EndSignal& end = *owner.endSignal;
+    std::lock_guard<std::mutex> guard(end.lock);
+    end.ended = true;
+    end.signal.notify_all();
 }
 
 int32_t Thread_Z::Wait(int64_t timeoutMicroseconds)
@@ -80,12 +93,13 @@ int32_t Thread_Z::Wait(int64_t timeoutMicroseconds)
     if (!thread)
         return kWaitFailed;
     {
-        std::unique_lock<std::mutex> lock(endLock);
+        EndSignal& end = *endSignal;
+        std::unique_lock<std::mutex> lock(end.lock);
         const int64_t milliseconds = timeoutMicroseconds / 1000;
         if (timeoutMicroseconds == kWaitForever || milliseconds > kThreadLongestTimedWaitMs)
-            endSignal.wait(lock, [this] { return ended; });
-        else if (!endSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                     [this] { return ended; }))
+            end.signal.wait(lock, [&end] { return end.ended; });
+        else if (!end.signal.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                      [&end] { return end.ended; }))
             return kWaitTimedOut;
     }
     thread->Join();

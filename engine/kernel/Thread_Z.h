@@ -2,10 +2,8 @@
 
 #include "engine/kernel/PlatformThread.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 /// The engine's worker thread: one callback called over and over until it returns false. Setup
 /// copies the set-up record, Start runs the callback on a thread that the platform starts with
@@ -36,7 +34,7 @@ public:
         int32_t runFlag = 1;
     };
 
-    Thread_Z() = default;
+    Thread_Z();
     /// Waits without limit for a running thread.
     virtual ~Thread_Z();
     Thread_Z(const Thread_Z&) = delete;
@@ -86,8 +84,9 @@ private:
     int32_t runFlagCopy = 0;
     std::unique_ptr<PlatformThread> thread;
 
-    /// Set by the worker thread when its callback has answered 0; read by the owner in Wait.
-    std::mutex endLock;
-    std::condition_variable endSignal;
-    bool ended = false;
+    /// The end flag, set by the worker thread when its callback has answered 0 and read by the
+    /// owner in Wait, with its lock and signal: kept out of this header, which the worlds' headers
+    /// bring to many files.
+    struct EndSignal;
+    std::unique_ptr<EndSignal> endSignal;
 };

@@ -10,6 +10,7 @@
 #include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
+#include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>

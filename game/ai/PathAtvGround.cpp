@@ -7,6 +7,7 @@
 #include "game/ai/AIGroundRay.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/cA_RoadSegment.h"
 

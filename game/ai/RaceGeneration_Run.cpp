@@ -4,6 +4,7 @@
 
 #include "worldgen/roads/StockATVs.h"
 #include "worldgen/terrain/BajaRoutes.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "worldgen/terrain/BaseGroundNormal.h"
 #include "worldgen/terrain/DecorDensity.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/GetWorldAtvParks.h"
 

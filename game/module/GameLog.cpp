@@ -48,6 +48,7 @@
 #include "game/player/CreatureMoverLog.h"
 #include "worldgen/decor/DecorLog.h"
 #include "worldgen/decor/MeshRules.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "engine/io/OutputTextFile.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/play/GameManager_Z.h"

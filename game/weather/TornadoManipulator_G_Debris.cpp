@@ -12,6 +12,7 @@
 #include "game/items/ItemMovers.h"
 #include "game/weather/WeatherServices.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/weather/WeatherLayers.h"
 
 #include "worldgen/terrain/DecorLayerSamplers.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>

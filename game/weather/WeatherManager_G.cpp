@@ -12,6 +12,7 @@
 #include "game/weather/WeatherLayers.h"
 #include "game/weather/WeatherServices.h"
 #include "worldgen/terrain/DecorLayerSamplers.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/GroundFields.h"
 

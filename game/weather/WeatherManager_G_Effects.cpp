@@ -19,6 +19,7 @@
 #include "game/weather/SpecialEffectsTornadoDebris_G.h"
 #include "game/weather/SpecialEffectsWindTank_G.h"
 #include "worldgen/terrain/DecorLayerSamplers.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 

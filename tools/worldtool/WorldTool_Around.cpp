@@ -4,6 +4,7 @@
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldTool.h"
 #include "tools/worldtool/WorldToolArgs.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <chrono>

@@ -5,6 +5,7 @@
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "worldgen/terrain/BajaRoutes.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <memory>

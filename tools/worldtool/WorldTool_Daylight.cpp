@@ -2,6 +2,7 @@
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldTool.h"
 #include "tools/worldtool/WorldToolArgs.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 

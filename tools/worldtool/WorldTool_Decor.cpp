@@ -4,6 +4,7 @@
 #include "tools/worldtool/WorldToolArgs.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/decor/DecorLog.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/decor/GetDrivingSurface.h"
 #include "worldgen/decor/GroundDebugPage.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>

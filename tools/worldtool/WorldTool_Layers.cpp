@@ -4,6 +4,7 @@
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/terrain/DecorColourText.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/LandscapeLayerRules.h"
 

@@ -11,6 +11,7 @@
 #include "worldgen/decor/MeshInstances.h"
 #include "worldgen/decor/MeshRules.h"
 #include "worldgen/roads/StockRoads.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/decor/GenQueryText.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cerrno>

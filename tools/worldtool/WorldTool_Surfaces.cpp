@@ -8,6 +8,7 @@
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/AGW_TerraCache.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>

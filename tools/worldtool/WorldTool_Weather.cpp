@@ -7,6 +7,7 @@
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <map>

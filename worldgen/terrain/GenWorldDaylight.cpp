@@ -2,6 +2,7 @@
 
 #include "engine/maths/ScalarMath.h"
 #include "engine/render/Renderer_Z.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>

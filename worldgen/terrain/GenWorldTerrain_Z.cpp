@@ -1,5 +1,6 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/PlacedFlats.h"
 
 #include "engine/kernel/ByteReader.h"

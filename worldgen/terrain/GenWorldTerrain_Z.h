@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/kernel/Thread_Z.h"
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/maths/Vec4f.h"
 #include "engine/render/RenderPackets.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "worldgen/roads/RaceDesc.h"
 #include "worldgen/terrain/ClearedSpotList.h"
-#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldPayload.h"
 #include "worldgen/terrain/PlacedObjectItem.h"
 #include "worldgen/terrain/WorldItemPool.h"
@@ -21,10 +23,12 @@
 #include <vector>
 
 class ClassManager_Z;
+class GenWorldContext;
 class Material_Z;
 class Renderer_Z;
 struct Frustum;
 struct NoiseImage;
+struct WorldPrimitive;
 
 /// The generated world of a level with its terrain: read from a big file as "GenWorld_Z", it
 /// links the noise images, decor parameters, road network and parent node it names, and owns the
@@ -221,7 +225,7 @@ public:
     /// weather factor and the world's weather amount.
     void SetWeatherParameters(float a, float b, float c, float d, float e, float f);
     /// The drawing distance scale k (2 in the detail mode).
-    float DistanceScale() { return mainContext->Params().values[13]; }
+    float DistanceScale();
 
     float LowestGround() const { return lowestGround; }
     float AnimationTime() const { return animationTime; }

@@ -9,6 +9,7 @@
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/LightData_Z.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
@@ -127,6 +128,11 @@ void SetLightData(BaseObject_Z* light, const Vec3f& direction, const Float4& col
 }
 
 } // namespace
+
+float GenWorldTerrain_Z::DistanceScale()
+{
+    return mainContext->Params().values[13];
+}
 
 void GenWorldTerrain_Z::Update(DrawContext& context)
 {

@@ -8,6 +8,7 @@
 #include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/DecorPreload.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "engine/scene/Object_Z.h"
 #include "worldgen/roads/GwRoad_Z.h"
 #include "worldgen/terrain/DecorPreload.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/PreloadSourceReader.h"
 

@@ -1,6 +1,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/WorldLayer.h"
+#include "engine/render/WorldPrimitive.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/SystemDatas_Z.h"

@@ -2,6 +2,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/GroundPlacement.h"
 #include "worldgen/terrain/TerrainBlendFactor.h"

@@ -1,3 +1,4 @@
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include "engine/kernel/Globals.h"

@@ -6,6 +6,7 @@
 #include "tools/worldtool/LoadedWorld.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/terrain/GenCell.h"
+#include "worldgen/terrain/GenWorldContext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include "tools/worldtool/LoadedWorld.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/decor/GetDrivingSurface.h"
+#include "worldgen/terrain/GenWorldContext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,6 +10,7 @@
 #include "tools/worldtool/TerrainText.h"
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolFiles.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 

@@ -13,6 +13,7 @@
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
 #include "worldgen/terrain/GenCell.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 

@@ -6,6 +6,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/physics/ColTriangleCache_Z.h"
 #include "tools/worldtool/LoadedWorld.h"
+#include "worldgen/terrain/AGW_TerraFlat.h"
 #include "worldgen/terrain/GroundQuery.h"
 
 #include <benchmark/benchmark.h>

@@ -12,6 +12,7 @@
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "tests/game/module/LevelAgentFixture.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {

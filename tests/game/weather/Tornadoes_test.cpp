@@ -28,6 +28,7 @@
 #include "tests/support/TornadoScene.h"
 #include "tests/support/TornadoVolumeScene.h"
 #include "tools/worldtool/NoiseImageWriter.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 

@@ -22,6 +22,7 @@
 #include "tests/game/weather/EffectsFixture.h"
 #include "tests/game/weather/WeatherFixtures.h"
 #include "tests/support/TestClassManager.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 

@@ -12,6 +12,7 @@
 #include "tests/support/TestConsole.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
+#include "worldgen/terrain/GenWorldContext.h"
 
 #include <string>
 

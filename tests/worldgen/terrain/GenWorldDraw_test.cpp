@@ -6,6 +6,7 @@
 #include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/WorldLayer.h"
 #include "tests/support/ScopedSlot.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "tests/worldgen/terrain/TestPrimitive.h"
 #include "tests/worldgen/terrain/GenerationWorld.h"
 #include "worldgen/terrain/BlockerBoxes.h"
+#include "worldgen/terrain/GenWorldContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "tests/worldgen/terrain/GenerationWorld.h"
+#include "worldgen/terrain/GenWorldContext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "worldgen/roads/GwRoad_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "worldgen/terrain/DecorPreload.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/TerrainBlendFactor.h"
 
 #include <algorithm>

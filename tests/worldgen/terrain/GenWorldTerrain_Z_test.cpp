@@ -4,6 +4,7 @@
 #include "engine/scene/Node_Z.h"
 #include "tests/support/MathsExpect.h"
 #include "tests/support/ScopedSlot.h"
+#include "worldgen/terrain/GenWorldContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "engine/kernel/PlatformThread.h"
 #include "platform/os/PosixThread.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "tools/worldtool/WorldTool.h"
 #include "worldgen/terrain/CoarseCellSample.h"
 #include "worldgen/terrain/GenCell.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/GroundQuery.h"
 #include "worldgen/terrain/NoiseImage.h"

@@ -1,5 +1,6 @@
 #include "tests/worldgen/terrain/GenerationWorld.h"
 #include "worldgen/roads/RoadTypes.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/RoadNoiseShapes.h"
 
 #include <gtest/gtest.h>
