@@ -87,9 +87,11 @@ private:
     static constexpr size_t kSortedBucket = 32;
 
     /// 0 for the last minimum itself, else 1 + the index of the highest bit that differs from it.
-    int32_t BucketOf(uint64_t entry) const
+    int32_t BucketOf(uint64_t entry) const { return BucketAbout(entry, last); }
+    /// The same about any minimum.
+    static int32_t BucketAbout(uint64_t entry, uint64_t minimum)
     {
-        return entry == last ? 0 : 64 - std::countl_zero(entry ^ last);
+        return entry == minimum ? 0 : 64 - std::countl_zero(entry ^ minimum);
     }
     [[gnu::always_inline]] void Place(uint64_t entry)
     {
@@ -114,12 +116,13 @@ private:
         RoadOpenBucket& source = buckets[index];
         size_t kept = 0;
         uint64_t lowest = ~uint64_t{0};
-        // Without a branch on liveness, which follows no pattern: the lookups overlap.
+        // Without a branch on liveness, which follows no pattern: the lookups overlap. In masks,
+        // as the compiler turns a choice on it back into a branch.
         for (const uint64_t entry : source) {
-            const bool keep = live(entry);
+            const auto keep = static_cast<uint64_t>(live(entry));
             source[kept] = entry;
-            kept += keep ? 1 : 0;
-            lowest = std::min(lowest, keep ? entry : ~uint64_t{0});
+            kept += keep;
+            lowest = std::min(lowest, entry | (keep - 1));
         }
         bucketed -= source.Size() - kept;
         source.Shrink(kept);
@@ -133,9 +136,17 @@ private:
         }
         last = lowest;
         // Every entry of the bucket shares the bits above its own with the new minimum, so each
-        // lands in a lower bucket.
-        for (const uint64_t entry : source)
-            Place(entry);
+        // lands in a lower bucket. The minimum and the filled bits are kept in locals: held in
+        // members, each append could write them, and the compiler would read them again for
+        // every entry.
+        uint64_t nowFilled = filled;
+        for (const uint64_t entry : source) {
+            const int32_t bucket = BucketAbout(entry, lowest);
+            buckets[static_cast<size_t>(bucket)].Append(entry);
+            if (bucket > 0)
+                nowFilled |= uint64_t{1} << (bucket - 1);
+        }
+        filled = nowFilled;
         source.Clear();
     }
 
