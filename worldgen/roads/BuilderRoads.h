@@ -169,7 +169,8 @@ public:
     bool AddInfluence(float x0, float z0, float x1, float z1, float strength, float radius);
     void ApplyInfluence(RoadSample& sample) const;
     /// Adds amplitude x the bilinear cost noise at the sample; nothing when amplitude <= 0.
-    void AddCostNoise(RoadSample& sample) const;
+    /// Inlined by force: the path relaxation asks it for every point it moves.
+    [[gnu::always_inline]] void AddCostNoise(RoadSample& sample) const;
     /// Whether a sample lies in a lake (when use lakes is on) or in a box of box store A or B.
     bool IsKeptOut(const RoadSample& sample) const
     {

@@ -75,7 +75,9 @@ int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
     return nodeIndex.Find(x, z);
 }
 
-int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
+// Inlined by force into the search's steps, which create about one node a cell: only the growth
+// of the arrays and the index's new pages stay out of line.
+[[gnu::always_inline]] inline int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
 {
     const auto created = static_cast<int32_t>(nodes.size());
     if (nodes.size() == nodes.capacity() && nodes.size() >= kNodesBeforeFullRoom)

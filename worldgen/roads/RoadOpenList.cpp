@@ -5,8 +5,8 @@
 
 void RoadOpenList::Clear()
 {
-    for (std::vector<uint64_t>& bucket : buckets)
-        bucket.clear();
+    for (RoadOpenBucket& bucket : buckets)
+        bucket.Clear();
     filled = 0;
     bucketed = 0;
     last = 0;
@@ -27,9 +27,9 @@ uint64_t RoadOpenList::PopBelow()
     return entry;
 }
 
-void RoadOpenList::SortHighestFirst(std::vector<uint64_t>& entries)
+void RoadOpenList::SortHighestFirst(RoadOpenBucket& entries)
 {
-    for (size_t i = 1; i < entries.size(); ++i) {
+    for (size_t i = 1; i < entries.Size(); ++i) {
         const uint64_t entry = entries[i];
         size_t j = i;
         for (; j > 0 && entries[j - 1] < entry; --j)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worldgen/roads/RoadOpenBucket.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -50,17 +52,17 @@ public:
     {
         // Every entry of below is at most the last minimum, which is at most every bucketed one
         // but those of bucket 0.
-        if (!below.empty() && (buckets[0].empty() || below.front() <= buckets[0].back())) {
+        if (!below.empty() && (buckets[0].Empty() || below.front() <= buckets[0].Back())) {
             entry = PopBelow();
             return true;
         }
-        while (buckets[0].empty()) {
+        while (buckets[0].Empty()) {
             if (filled == 0)
                 return false;
             Refill(live);
         }
-        entry = buckets[0].back();
-        buckets[0].pop_back();
+        entry = buckets[0].Back();
+        buckets[0].PopBack();
         --bucketed;
         return true;
     }
@@ -69,8 +71,8 @@ public:
     /// for fetching ahead what it will read; false when neither holds one.
     bool NextGuess(uint64_t& entry) const
     {
-        if (!buckets[0].empty()) {
-            entry = buckets[0].back();
+        if (!buckets[0].Empty()) {
+            entry = buckets[0].Back();
             return true;
         }
         if (below.empty())
@@ -85,20 +87,22 @@ private:
     static constexpr size_t kSortedBucket = 32;
 
     /// 0 for the last minimum itself, else 1 + the index of the highest bit that differs from it.
-    int32_t BucketOf(uint64_t entry) const
+    int32_t BucketOf(uint64_t entry) const { return BucketAbout(entry, last); }
+    /// The same about any minimum.
+    static int32_t BucketAbout(uint64_t entry, uint64_t minimum)
     {
-        return entry == last ? 0 : 64 - std::countl_zero(entry ^ last);
+        return entry == minimum ? 0 : 64 - std::countl_zero(entry ^ minimum);
     }
     [[gnu::always_inline]] void Place(uint64_t entry)
     {
         const int32_t bucket = BucketOf(entry);
-        buckets[static_cast<size_t>(bucket)].push_back(entry);
+        buckets[static_cast<size_t>(bucket)].Append(entry);
         if (bucket > 0)
             filled |= uint64_t{1} << (bucket - 1);
     }
     void PushBelow(uint64_t entry);
     /// Insertion sort: the buckets sorted hold a few entries.
-    static void SortHighestFirst(std::vector<uint64_t>& entries);
+    static void SortHighestFirst(RoadOpenBucket& entries);
     uint64_t PopBelow();
     /// Moves the lowest filled bucket's live entries down about their minimum, which becomes the
     /// last minimum, or sorts a few of them into bucket 0, and drops the others: bucket 0 is
@@ -109,35 +113,44 @@ private:
     {
         const auto index = static_cast<size_t>(std::countr_zero(filled) + 1);
         filled &= ~(uint64_t{1} << (index - 1));
-        std::vector<uint64_t>& source = buckets[index];
+        RoadOpenBucket& source = buckets[index];
         size_t kept = 0;
         uint64_t lowest = ~uint64_t{0};
-        // Without a branch on liveness, which follows no pattern: the lookups overlap.
+        // Without a branch on liveness, which follows no pattern: the lookups overlap. In masks,
+        // as the compiler turns a choice on it back into a branch.
         for (const uint64_t entry : source) {
-            const bool keep = live(entry);
+            const auto keep = static_cast<uint64_t>(live(entry));
             source[kept] = entry;
-            kept += keep ? 1 : 0;
-            lowest = std::min(lowest, keep ? entry : ~uint64_t{0});
+            kept += keep;
+            lowest = std::min(lowest, entry | (keep - 1));
         }
-        bucketed -= source.size() - kept;
-        source.resize(kept);
+        bucketed -= source.Size() - kept;
+        source.Shrink(kept);
         if (kept == 0)
             return;
         if (kept <= kSortedBucket) {
             SortHighestFirst(source);
-            last = source.front();
-            buckets[0].swap(source);
+            last = source[0];
+            buckets[0].Swap(source);
             return;
         }
         last = lowest;
         // Every entry of the bucket shares the bits above its own with the new minimum, so each
-        // lands in a lower bucket.
-        for (const uint64_t entry : source)
-            Place(entry);
-        source.clear();
+        // lands in a lower bucket. The minimum and the filled bits are kept in locals: held in
+        // members, each append could write them, and the compiler would read them again for
+        // every entry.
+        uint64_t nowFilled = filled;
+        for (const uint64_t entry : source) {
+            const int32_t bucket = BucketAbout(entry, lowest);
+            buckets[static_cast<size_t>(bucket)].Append(entry);
+            if (bucket > 0)
+                nowFilled |= uint64_t{1} << (bucket - 1);
+        }
+        filled = nowFilled;
+        source.Clear();
     }
 
-    std::array<std::vector<uint64_t>, kBucketCount> buckets;
+    std::array<RoadOpenBucket, kBucketCount> buckets;
     /// Bit b set: bucket b + 1 holds entries.
     uint64_t filled = 0;
     size_t bucketed = 0;
