@@ -97,7 +97,7 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
 {
     GenWorldContext& context = *owner;
     DecorSandDunes& dunes = context.Dunes();
-    float base[kBatchBlock];
+    float base[kBatchBlock] = {};
     Vec3f normal[kBatchBlock];
     float mask[kBatchBlock];
     GroundQuery record[kBatchBlock];
@@ -106,7 +106,7 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
         mask[i] = SampleTerrainMask(points[i], context.Parameters());
         dunes.SandValue(points[i], record[i]);
     }
-    float h[kBatchBlock];
+    float h[kBatchBlock] = {};
     for (int i = 0; i < count; ++i) {
         const Vec3f& p = points[i];
         const SlopeGains gains = GainsForSlope(normal[i].y);
@@ -116,11 +116,10 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
         sum = sum + DetailOffset(gains.gainB, details[1].value);
         h[i] = sum + rocks;
     }
-    for (int i = 0; i < count; ++i) {
-        float surface = 0.0f;
-        const float dune = dunes.Term(points[i], h[i], base[i], surface, record[i]);
-        h[i] = (dune + h[i]) * (1.0f - mask[i]) + mask[i] * base[i];
-    }
+    float dune[kBatchBlock];
+    dunes.Terms(points, h, base, record, count, dune);
+    for (int i = 0; i < count; ++i)
+        h[i] = (dune[i] + h[i]) * (1.0f - mask[i]) + mask[i] * base[i];
     if ((mode & kModeBare) == kModeBare) {
         for (int i = 0; i < count; ++i)
             heights[i] = h[i];

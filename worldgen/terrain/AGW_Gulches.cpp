@@ -146,6 +146,9 @@ void AGW_Gulches::ReleaseSurface(uint16_t id)
 
 int32_t AGW_Gulches::GatherAt(const Vec3f& p, const cA_GulchSegment** out, int32_t capacity)
 {
+    // No candidate gathered and no segment filed: the point's form coordinates would select nothing.
+    if (candidateCount == 0 && CellGrid().IsEmpty())
+        return 0;
     const FormPoint q = QuantizeFormPoint(p);
     int32_t count = 0;
     if (queryRect.ContainsPoint(q)) {

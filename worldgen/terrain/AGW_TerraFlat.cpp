@@ -109,6 +109,9 @@ float AGW_TerraFlat::TerrainFactor(const Vec3f& p, GroundQuery& record)
 
 int32_t AGW_TerraFlat::GatherAt(const Vec3f& p, FlatFilter filter, cA_FlatSurface** out)
 {
+    // No flat gathered and none filed: the point's form coordinates would select nothing.
+    if (queryCount == 0 && CellGrid().IsEmpty())
+        return 0;
     const FormPoint q = QuantizeFormPoint(p);
     auto keep = [&](cA_FlatSurface& flat) {
         if (!flat.rect.ContainsPoint(q))

@@ -5,6 +5,9 @@
 
 int32_t AGW_TerraRoad::SurfacesAt(const Vec3f& point, const cA_RoadSegment** out)
 {
+    // No surface gathered and none filed: the point's form coordinates would select nothing.
+    if (queryCount == 0 && CellGrid().IsEmpty())
+        return 0;
     const FormPoint at = QuantizeFormPoint(point);
     int32_t count = 0;
     if (queryCount > 0 && queryRect.ContainsPoint(at)) {

@@ -12,8 +12,6 @@ constexpr int kSandMachine = 12;
 // Below this sand value there is no dune: the surface lies this far under the base.
 constexpr float kNoDuneDepth = 100.0f;
 
-Vec3f Scaled(const Vec3f& p, float k) { return {p.x * k, p.y * k, p.z * k}; }
-
 // One ridge set of the dune pattern with |sin f| given; c is sin(2 f), which the caller needs too.
 float RidgeWith(float k, float magnitude, float c, float noise)
 {
@@ -48,43 +46,146 @@ void DecorSandDunes::Release()
     d4.Release();
 }
 
+// One call of the dune pattern between its stages. Each stage takes the operations of the pattern
+// in the order of a single call, so a call rounds alike whether it runs alone or beside others.
+// Plain fields, each written before it is read: a block's calls are not cleared first.
+struct DecorSandDunes::Pattern {
+    float x, z;
+    float a, b;
+    float slowX, fastX, slowZ, fastZ;
+    float k1, k2;
+    float f1, f2;
+    float c1, c2;
+    float ridgeValue, maskValue;
+};
+
+namespace {
+
+using Pattern = DecorSandDunes::Pattern;
+
+// The pattern's first sines: the slopes of its two ridge sets.
+void SlopeSines(Pattern& q)
+{
+    const float sx = 3.0f * q.slowX;
+    const float d = 0.707f * q.x - 0.707f * q.z;
+    q.k1 = (std::sin(0.03517f * d + sx) + 1.0f) / 2.0f;
+    q.k2 = (std::sin(sx + 0.02273f * d) + 1.0f) / 2.0f;
+}
+
+// The ridge sets' phases and the sines of twice them, which decide whether the ridge noise is read.
+void PhaseSines(Pattern& q)
+{
+    const float sz = 3.0f * q.slowZ;
+    const float e = 0.707f * q.x + 0.707f * q.z;
+    q.f1 = 0.75f * q.k1 + 0.01713f * e + sz;
+    q.c1 = std::sin(2.0f * q.f1);
+    q.f2 = sz + 0.75f * q.k2 + 0.00975f * e;
+    q.c2 = std::sin(2.0f * q.f2);
+}
+
+bool ReadsRidgeNoise(const Pattern& q) { return q.c1 > 0.0f || q.c2 > 0.0f; }
+
+// The higher ridge set wins. Where the first set's ceiling cannot beat the second's value, the
+// first's sine is not needed: the comparison would also pick the second (NaNs included).
+float FinishPattern(const Pattern& q)
+{
+    const float noise = 0.15f * terrainshaping::EaseQ(2.0f * q.ridgeValue - 1.0f);
+    const float second = 25.0f * Ridge(q.k2, q.f2, q.c2, noise);
+    float ridges = second;
+    if (15.0f * RidgeCeiling(q.k1, q.c1, noise) > second) {
+        const float first = 15.0f * Ridge(q.k1, q.f1, q.c1, noise);
+        ridges = first > second ? first : second;
+    }
+    const float c = 2.0f * q.fastX * q.fastZ + ridges;
+    const float m = terrainshaping::Clamp01((q.maskValue - 0.9f) * 8.0f);
+    return q.a + q.b * (c - 0.33f * m + 13.0f) / 38.0f;
+}
+
+// Where a sand value puts a point: no dune (no calls), or an offset of one pattern call at
+// (x, z) or the sum of two. Only the calls' fields are written.
+struct DuneBand {
+    int calls;
+    float x[2], z[2];
+    float a[2], b[2];
+
+    void Call(int k, const Vec3f& p, float scale, float weightA, float weightB)
+    {
+        x[k] = p.x * scale;
+        z[k] = p.z * scale;
+        a[k] = weightA;
+        b[k] = weightB;
+    }
+};
+
+DuneBand BandOf(const Vec3f& p, float sand)
+{
+    using terrainshaping::EaseQ;
+    DuneBand band;
+    band.calls = 0;
+    if (sand < 0.1f)
+        return band;
+    band.calls = 1;
+    if (sand < 0.2f) {
+        const float s = EaseQ((sand - 0.1f) * 20.0f - 1.0f);
+        band.Call(0, p, 4.0f, 110.0f * s - 100.0f, 0.0f);
+    } else if (sand < 0.5f) {
+        const float s = EaseQ((sand - 0.2f) * 3.3333333f * 2.0f - 1.0f);
+        band.Call(0, p, 4.0f, 10.0f, 10.0f * s);
+    } else if (sand < 0.75f) {
+        const float s = EaseQ((sand - 0.5f) * 8.0f - 1.0f);
+        band.calls = 2;
+        band.Call(0, p, 4.0f, 0.0f, 10.0f - 10.0f * s);
+        band.Call(1, p, 0.5f, 10.0f, 50.0f * s);
+    } else {
+        const float s = EaseQ((sand - 0.75f) * 8.0f - 1.0f);
+        band.Call(0, p, 0.5f, 10.0f, 50.0f * (s + 1.0f));
+    }
+    return band;
+}
+
+float Fill(float surface, float h)
+{
+    const float fill = surface - h;
+    return fill > 0.0f ? fill : 0.0f;
+}
+
+} // namespace
+
+void DecorSandDunes::ReadAxisSines(Pattern& pattern)
+{
+    const AxisSineMemo::Sines alongX = sinesX.At(pattern.x);
+    const AxisSineMemo::Sines alongZ = sinesZ.At(pattern.z);
+    pattern.slowX = alongX.slow;
+    pattern.fastX = alongX.fast;
+    pattern.slowZ = alongZ.slow;
+    pattern.fastZ = alongZ.fast;
+}
+
+// The ridge noise is read only where a ridge set's c is positive; then beside the mask noise.
+void DecorSandDunes::ReadPatternNoise(Pattern& pattern)
+{
+    pattern.ridgeValue = 0.0f;
+    if (ReadsRidgeNoise(pattern))
+        ValueNoise::SamplePair(d3, pattern.x, pattern.z, pattern.ridgeValue, d4, pattern.x, pattern.z,
+                               pattern.maskValue);
+    else
+        pattern.maskValue = d4.Sample(pattern.x, pattern.z);
+}
+
 float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
 {
     if (b == 0.0f)
         return a;   // the pattern is finite: a zero weight leaves a
-    const AxisSineMemo::Sines alongX = sinesX.At(p.x);
-    const AxisSineMemo::Sines alongZ = sinesZ.At(p.z);
-    const float sx = 3.0f * alongX.slow;
-    const float sz = 3.0f * alongZ.slow;
-    const float u = 0.707f * p.x;
-    const float v = 0.707f * p.z;
-    const float d = u - v;
-    const float e = u + v;
-    const float k1 = (std::sin(0.03517f * d + sx) + 1.0f) / 2.0f;
-    const float f1 = 0.75f * k1 + 0.01713f * e + sz;
-    const float c1 = std::sin(2.0f * f1);
-    const float k2 = (std::sin(sx + 0.02273f * d) + 1.0f) / 2.0f;
-    const float f2 = sz + 0.75f * k2 + 0.00975f * e;
-    const float c2 = std::sin(2.0f * f2);
-    // The ridge noise is read only where a ridge set's c is positive; then beside the mask noise.
-    float ridgeValue = 0.0f;
-    float maskValue = 0.0f;
-    if (c1 > 0.0f || c2 > 0.0f)
-        ValueNoise::SamplePair(d3, p.x, p.z, ridgeValue, d4, p.x, p.z, maskValue);
-    else
-        maskValue = d4.Sample(p.x, p.z);
-    const float noise = 0.15f * terrainshaping::EaseQ(2.0f * ridgeValue - 1.0f);
-    // The higher ridge set wins. Where the first set's ceiling cannot beat the second's value, the
-    // first's sine is not needed: the comparison below would also pick the second (NaNs included).
-    const float second = 25.0f * Ridge(k2, f2, c2, noise);
-    float ridges = second;
-    if (15.0f * RidgeCeiling(k1, c1, noise) > second) {
-        const float first = 15.0f * Ridge(k1, f1, c1, noise);
-        ridges = first > second ? first : second;
-    }
-    const float c = 2.0f * alongX.fast * alongZ.fast + ridges;
-    const float m = terrainshaping::Clamp01((maskValue - 0.9f) * 8.0f);
-    return a + b * (c - 0.33f * m + 13.0f) / 38.0f;
+    Pattern pattern;
+    pattern.x = p.x;
+    pattern.z = p.z;
+    pattern.a = a;
+    pattern.b = b;
+    ReadAxisSines(pattern);
+    SlopeSines(pattern);
+    PhaseSines(pattern);
+    ReadPatternNoise(pattern);
+    return FinishPattern(pattern);
 }
 
 float DecorSandDunes::SandValue(const Vec3f& p, GroundQuery& record)
@@ -95,25 +196,14 @@ float DecorSandDunes::SandValue(const Vec3f& p, GroundQuery& record)
 
 float DecorSandDunes::Surface(const Vec3f& p, GroundQuery& record, float base, float& offset)
 {
-    using terrainshaping::EaseQ;
-    const float sand = SandValue(p, record);
-    if (sand < 0.1f) {
+    const DuneBand band = BandOf(p, SandValue(p, record));
+    if (band.calls == 0) {
         offset = 0.0f;
         return base - kNoDuneDepth;
     }
-    if (sand < 0.2f) {
-        const float s = EaseQ((sand - 0.1f) * 20.0f - 1.0f);
-        offset = Shape(Scaled(p, 4.0f), 110.0f * s - 100.0f, 0.0f);
-    } else if (sand < 0.5f) {
-        const float s = EaseQ((sand - 0.2f) * 3.3333333f * 2.0f - 1.0f);
-        offset = Shape(Scaled(p, 4.0f), 10.0f, 10.0f * s);
-    } else if (sand < 0.75f) {
-        const float s = EaseQ((sand - 0.5f) * 8.0f - 1.0f);
-        offset = Shape(Scaled(p, 4.0f), 0.0f, 10.0f - 10.0f * s) + Shape(Scaled(p, 0.5f), 10.0f, 50.0f * s);
-    } else {
-        const float s = EaseQ((sand - 0.75f) * 8.0f - 1.0f);
-        offset = Shape(Scaled(p, 0.5f), 10.0f, 50.0f * (s + 1.0f));
-    }
+    offset = Shape({band.x[0], 0.0f, band.z[0]}, band.a[0], band.b[0]);
+    if (band.calls == 2)
+        offset = offset + Shape({band.x[1], 0.0f, band.z[1]}, band.a[1], band.b[1]);
     return base + offset;
 }
 
@@ -122,14 +212,69 @@ float DecorSandDunes::Term(const Vec3f& p, float h, float base, float& surfaceOu
     float offset = 0.0f;
     const float surface = Surface(p, record, base, offset);
     surfaceOut = surface;
-    const float fill = surface - h;
-    return fill > 0.0f ? fill : 0.0f;
+    return Fill(surface, h);
 }
 
 float DecorSandDunes::Term(const Vec3f& p, float h, float base, float& surfaceOut)
 {
     GroundQuery record;
     return Term(p, h, base, surfaceOut, record);
+}
+
+void DecorSandDunes::Terms(const Vec3f* points, const float* h, const float* base, GroundQuery* records, int count,
+                           float* fills)
+{
+    for (int start = 0; start < count; start += kTermBlock) {
+        const int n = count - start < kTermBlock ? count - start : kTermBlock;
+        TermBlock(points + start, h + start, base + start, records + start, n, fills + start);
+    }
+}
+
+// Term's steps for each point, each over the block: the bands, then each stage of every pattern
+// call that needs the pattern before the next stage. The caches fill in another order, which
+// changes none of their values.
+void DecorSandDunes::TermBlock(const Vec3f* points, const float* h, const float* base, GroundQuery* records,
+                               int count, float* fills)
+{
+    DuneBand bands[kTermBlock];
+    float parts[kTermBlock][2];
+    Pattern patterns[2 * kTermBlock];
+    float* results[2 * kTermBlock];
+    int calls = 0;
+    for (int i = 0; i < count; ++i) {
+        bands[i] = BandOf(points[i], SandValue(points[i], records[i]));
+        for (int k = 0; k < bands[i].calls; ++k) {
+            parts[i][k] = bands[i].a[k];   // a zero weight leaves a, as in Shape
+            if (bands[i].b[k] == 0.0f)
+                continue;
+            Pattern& pattern = patterns[calls];
+            pattern.x = bands[i].x[k];
+            pattern.z = bands[i].z[k];
+            pattern.a = bands[i].a[k];
+            pattern.b = bands[i].b[k];
+            results[calls++] = &parts[i][k];
+        }
+    }
+    for (int j = 0; j < calls; ++j)
+        ReadAxisSines(patterns[j]);
+    for (int j = 0; j < calls; ++j)
+        SlopeSines(patterns[j]);
+    for (int j = 0; j < calls; ++j)
+        PhaseSines(patterns[j]);
+    for (int j = 0; j < calls; ++j)
+        ReadPatternNoise(patterns[j]);
+    for (int j = 0; j < calls; ++j)
+        *results[j] = FinishPattern(patterns[j]);
+    for (int i = 0; i < count; ++i) {
+        if (bands[i].calls == 0) {
+            fills[i] = Fill(base[i] - kNoDuneDepth, h[i]);
+            continue;
+        }
+        float offset = parts[i][0];
+        if (bands[i].calls == 2)
+            offset = offset + parts[i][1];
+        fills[i] = Fill(base[i] + offset, h[i]);
+    }
 }
 
 float DecorSandDunes::SandDepth(const Vec3f& p)

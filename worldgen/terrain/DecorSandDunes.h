@@ -32,12 +32,27 @@ public:
     /// The height to add at p for current height h: max(0, surface - h); surfaceOut gets the surface.
     float Term(const Vec3f& p, float h, float base, float& surfaceOut, GroundQuery& record);
     float Term(const Vec3f& p, float h, float base, float& surfaceOut);
+    /// Term for count points at once: fills[i] is Term(points[i], h[i], base[i], surface, records[i])
+    /// bit for bit. The pattern's sines of up to kTermBlock points are asked stage by stage, so
+    /// that the sines of different points follow each other rather than wait on one point's chain.
+    void Terms(const Vec3f* points, const float* h, const float* base, GroundQuery* records, int count,
+               float* fills);
+
+    static constexpr int kTermBlock = 8;
+
+    /// One call of the dune pattern between its stages (defined beside Shape).
+    struct Pattern;
     /// The dune offset over a zero base, not below 0.
     float SandDepth(const Vec3f& p);
     /// The dune offset where the surface reaches to within 1 unit below h, else 0.
     float SandCover(const Vec3f& p, float h, float base);
 
 private:
+    void TermBlock(const Vec3f* points, const float* h, const float* base, GroundQuery* records, int count,
+                   float* fills);
+    void ReadAxisSines(Pattern& pattern);
+    void ReadPatternNoise(Pattern& pattern);
+
     GenWorldContext* owner = nullptr;
     // The two generators of the dune set that the pattern samples.
     ValueNoise d3;

@@ -162,11 +162,10 @@ int32_t TerraCellGrid::Query(const Vec3f& maxCorner, const Vec3f& minCorner, uin
     return count;
 }
 
-int32_t TerraCellGrid::QueryPoint(const Vec3f& point, uint16_t* ids, int32_t capacity) const
+int32_t TerraCellGrid::QueryBucket(const Vec3f& point, uint16_t* ids, int32_t capacity) const
 {
-    // Every height query asks each form's grid, and most grids, or most of their buckets, are
-    // empty: neither the bucket table nor the point's form coordinates are read for nothing.
-    if (!owner || buckets.empty() || capacity <= 0 || NodesInUse() == 0)
+    // Most buckets of a grid are empty: the point's form coordinates are not worked out for those.
+    if (!owner || buckets.empty() || capacity <= 0)
         return 0;
     uint16_t node = buckets[BucketOf(CellX(point.x), CellZ(point.z))];
     if (node == 0)

@@ -31,7 +31,13 @@ public:
     /// at most capacity of them; 0 without owner.
     int32_t Query(const Vec3f& maxCorner, const Vec3f& minCorner, uint16_t* ids, int32_t capacity) const;
     /// The ids of the point's bucket whose rectangles hold the point; 0 without owner.
-    int32_t QueryPoint(const Vec3f& point, uint16_t* ids, int32_t capacity) const;
+    /// Every height query asks each form's grid, and most grids are empty: that answer is inline.
+    int32_t QueryPoint(const Vec3f& point, uint16_t* ids, int32_t capacity) const
+    {
+        return IsEmpty() ? 0 : QueryBucket(point, ids, capacity);
+    }
+    /// No surface filed: every point and rectangle query answers nothing.
+    bool IsEmpty() const { return NodesInUse() == 0; }
 
     /// The cell of a point on one axis: floor((v + offset) x scale).
     int32_t CellX(float x) const;
@@ -59,6 +65,7 @@ private:
     };
 
     bool RangeOf(uint16_t id, CellRange& range) const;
+    int32_t QueryBucket(const Vec3f& point, uint16_t* ids, int32_t capacity) const;
     uint16_t TakeNode();
 
     float offsetX = 0.0f;

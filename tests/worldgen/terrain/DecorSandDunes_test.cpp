@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace {
 
 // The sand value preset in a record, as a query that has read it before.
@@ -75,5 +81,54 @@ TEST_F(SandDunes, ShapeStaysWithinItsRange)
         const float v = dunes.Shape(q, 10.0f, 50.0f);
         EXPECT_GT(v, 10.0f - 10.0f);
         EXPECT_LT(v, 10.0f + 50.0f * 1.5f);
+    }
+}
+
+// A block's terms are each point's term alone, bit for bit, in blocks of every length up to and past
+// the block: sand values at each band's edges (where a pattern weight is zero and the pattern is
+// not read), NaN sand, points at the zeros, far out and NaN, heights above and below the surface.
+TEST_F(SandDunes, TermsOfABlockAreEachPointsTermAlone)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float sands[] = {0.0f, 0.0999f, 0.1f, 0.15f, 0.2f, 0.35f, 0.4999f, 0.5f, 0.62f, 0.7499f, 0.75f, 0.9f, 1.0f, nan};
+    const Vec3f spots[] = {p, {0.0f, 0.0f, -0.0f}, {-0.0f, 0.0f, 0.0f}, {60000.0f, 0.0f, -59999.5f},
+                           {1e30f, 0.0f, 3.0f}, {nan, 0.0f, 12.0f}, {-17.25f, 0.0f, 40.125f}};
+    const float heights[] = {-200.0f, 0.0f, 11.0f, 35.0f, 400.0f, nan};
+    struct Case {
+        Vec3f at;
+        float sand, h, base;
+    };
+    std::vector<Case> cases;
+    for (const float sand : sands) {
+        for (const Vec3f& spot : spots) {
+            const size_t i = cases.size();
+            cases.push_back({spot, sand, heights[i % std::size(heights)], float(i % 5) * 3.5f - 4.0f});
+        }
+    }
+    for (int length = 1; length <= DecorSandDunes::kTermBlock + 5; ++length) {
+        SCOPED_TRACE(length);
+        for (size_t start = 0; start < cases.size(); start += size_t(length)) {
+            const int n = int(std::min(size_t(length), cases.size() - start));
+            std::vector<Vec3f> points;
+            std::vector<float> h, base;
+            std::vector<float> fills(static_cast<size_t>(n));
+            std::vector<GroundQuery> records;
+            for (int i = 0; i < n; ++i) {
+                const Case& c = cases[start + size_t(i)];
+                points.push_back(c.at);
+                h.push_back(c.h);
+                base.push_back(c.base);
+                records.push_back(SandRecord(c.sand));
+            }
+            dunes.Terms(points.data(), h.data(), base.data(), records.data(), n, fills.data());
+            for (int i = 0; i < n; ++i) {
+                const Case& c = cases[start + size_t(i)];
+                GroundQuery alone = SandRecord(c.sand);
+                float surface = 0.0f;
+                const float term = dunes.Term(c.at, c.h, c.base, surface, alone);
+                EXPECT_EQ(std::bit_cast<uint32_t>(fills[size_t(i)]), std::bit_cast<uint32_t>(term))
+                    << "case " << start + size_t(i) << ": alone " << term << ", in a block " << fills[size_t(i)];
+            }
+        }
     }
 }

@@ -71,6 +71,12 @@ TEST_F(CellGridTest, RemovedSurfacesLeaveTheirBucketsAndNodesAreReused)
     const uint16_t second = AddSegment({20.0f, 0.0f, 10.0f}, {30.0f, 0.0f, 10.0f}, 2.0f);
     grid.Remove(first);
     EXPECT_EQ(grid.NodesInUse(), 1u);
+    EXPECT_FALSE(grid.IsEmpty());
+    EXPECT_EQ(grid.QueryPoint({25.0f, 0.0f, 10.0f}, ids, 64), 1);
+    grid.Remove(second);
+    EXPECT_TRUE(grid.IsEmpty());
+    EXPECT_EQ(grid.QueryPoint({25.0f, 0.0f, 10.0f}, ids, 64), 0);
+    grid.Insert(second);
     ASSERT_EQ(grid.Query({300.0f, 0.0f, 100.0f}, {-100.0f, 0.0f, -100.0f}, ids, 64), 1);
     EXPECT_EQ(ids[0], second);
     AddSegment({10.0f, 0.0f, 10.0f}, {200.0f, 0.0f, 10.0f}, 2.0f);
