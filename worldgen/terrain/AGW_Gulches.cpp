@@ -146,9 +146,8 @@ void AGW_Gulches::ReleaseSurface(uint16_t id)
 
 int32_t AGW_Gulches::GatherAt(const Vec3f& p, const cA_GulchSegment** out, int32_t capacity)
 {
-    // No candidate gathered and no segment filed: the point's form coordinates would select nothing.
-    if (candidateCount == 0 && CellGrid().IsEmpty())
-        return 0;
+    if (GathersNothing())
+        return 0;   // without quantising the point
     const FormPoint q = QuantizeFormPoint(p);
     int32_t count = 0;
     if (queryRect.ContainsPoint(q)) {
@@ -181,7 +180,10 @@ GulchNoises AGW_Gulches::SampleNoises(const Vec3f& p, GroundQuery& record)
 
 int32_t AGW_Gulches::Carve(Vec3f& p, GroundQuery& record, float* depth, float* water, const cA_GulchSegment** segment)
 {
-    // Every height sample near a gulch comes here: the candidates stay on the stack.
+    // Every height sample comes here: without gulches it leaves before the candidates' frame, and
+    // near one the candidates stay on the stack.
+    if (GathersNothing())
+        return 0;
     const cA_GulchSegment* found[kMaxCandidates];
     const int32_t count = GatherAt(p, found, kMaxCandidates);
     if (count == 0)

@@ -57,6 +57,8 @@ public:
 private:
     void BuildGulch(int32_t road, TileSurfaceIds& ids);
     GulchNoises SampleNoises(const Vec3f& p, GroundQuery& record);
+    /// No candidate gathered and no segment filed: every point gathers nothing.
+    bool GathersNothing() const { return candidateCount == 0 && CellGrid().IsEmpty(); }
 
     QuantisedRect queryRect;
     std::array<uint16_t, kMaxQueryIds> candidateIds{};

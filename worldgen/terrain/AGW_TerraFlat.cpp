@@ -109,9 +109,8 @@ float AGW_TerraFlat::TerrainFactor(const Vec3f& p, GroundQuery& record)
 
 int32_t AGW_TerraFlat::GatherAt(const Vec3f& p, FlatFilter filter, cA_FlatSurface** out)
 {
-    // No flat gathered and none filed: the point's form coordinates would select nothing.
-    if (queryCount == 0 && CellGrid().IsEmpty())
-        return 0;
+    if (GathersNothing())
+        return 0;   // without quantising the point
     const FormPoint q = QuantizeFormPoint(p);
     auto keep = [&](cA_FlatSurface& flat) {
         if (!flat.rect.ContainsPoint(q))
@@ -194,6 +193,9 @@ float AGW_TerraFlat::ApplyFlats(Vec3f& p, cA_FlatSurface** flats, int32_t count,
 
 float AGW_TerraFlat::FlatsTerm(Vec3f& p, GroundQuery& record, bool afterRoads)
 {
+    // Every height asks this twice: a form without flats answers before its gathering's frame.
+    if (GathersNothing())
+        return 0.0f;
     cA_FlatSurface* found[kMaxQueryIds];
     const int32_t count = GatherAt(p, afterRoads ? FlatFilter::kAfterRoads : FlatFilter::kBeforeRoads, found);
     return ApplyFlats(p, found, count, record);

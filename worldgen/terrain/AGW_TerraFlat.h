@@ -72,6 +72,8 @@ public:
 
 private:
     void BuildAutomaticFlat(TileSurfaceIds& ids, float x, float z);
+    /// No flat gathered and none filed: every point gathers nothing.
+    bool GathersNothing() const { return queryCount == 0 && CellGrid().IsEmpty(); }
 
     cA_FlatSurface prototype;
     QuantisedRect queryRect;

@@ -61,6 +61,9 @@ float AGW_WorkBumps::BumpRise(float d, float w, float n)
 
 int32_t AGW_WorkBumps::ApplyBumps(Vec3f& p, GroundQuery& record)
 {
+    // Every height asks this: a form without bumps answers before its gathering's frame.
+    if (CellGrid().IsEmpty())
+        return 0;
     const cA_WorkBumpSegment* found[kMaxGathered];
     const int32_t count = GatherBumpsAt(p, found);
     int32_t result = 0;
