@@ -83,16 +83,23 @@ private:
 
     /// Hands the directory entry a page, every cell -1: its number.
     int32_t NewPage(size_t entry);
+    /// Room for at least count pages, keeping the pages held.
+    void GrowPages(size_t count);
 
-    struct FreeDirectory {
-        void operator()(int32_t* entries) const { std::free(entries); }
+    static constexpr size_t kPageCells = size_t{kPageSide} * kPageSide;
+
+    struct FreeMemory {
+        void operator()(int32_t* values) const { std::free(values); }
     };
     /// Page number + 1 of each 64 x 64 block of the grid, 0 for none: its 4 MB come zeroed from the
     /// system, so that a new index writes none of them, and only the parts a use reaches are ever
     /// mapped.
-    std::unique_ptr<int32_t[], FreeDirectory> directory;
-    /// The pages' cells, page after page.
-    std::vector<int32_t> cells;
+    std::unique_ptr<int32_t[], FreeMemory> directory;
+    /// The pages' cells, page after page: pageRoom pages from realloc, of which those handed out
+    /// since the last Clear are the first used.size(). Growing moves the pages a search wrote
+    /// rather than copying them, and they are not written twice (once zeroed, once filled).
+    std::unique_ptr<int32_t[], FreeMemory> cells;
+    size_t pageRoom = 0;
     /// The directory entries given a page since the last Clear, in order.
     std::vector<size_t> used;
 };

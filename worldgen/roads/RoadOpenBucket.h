@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 /// One bucket of the road search's open list: a growable array of entries whose append is a
@@ -35,7 +36,12 @@ private:
 
     static constexpr size_t kFirstRoom = 16;
 
-    std::unique_ptr<uint64_t[]> entries;
+    struct Free {
+        void operator()(uint64_t* memory) const { std::free(memory); }
+    };
+    /// From realloc: a large bucket grows where the system can move its pages rather than copy
+    /// them, and pages written once stay with it.
+    std::unique_ptr<uint64_t[], Free> entries;
     size_t count = 0;
     size_t room = 0;
 };
