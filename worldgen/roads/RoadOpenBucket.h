@@ -20,6 +20,13 @@ public:
     size_t Size() const { return count; }
     uint64_t Back() const { return entries[count - 1]; }
     void PopBack() { --count; }
+    /// Makes room for at least size entries, keeping the entries: the room beyond Size() may
+    /// then be written through begin() until the next append.
+    void Reserve(size_t size)
+    {
+        while (room < size)
+            Grow();
+    }
     /// Keeps the first size entries; size is at most Size().
     void Shrink(size_t size) { count = size; }
     void Clear() { count = 0; }

@@ -70,11 +70,11 @@ void RoadOpenList::SortHighestFirst(RoadOpenBucket& entries)
     const size_t count = entries.Size();
     if (count < 2)
         return;
-    // Padded with zeros, the lowest an entry can be, to the network's width: they sort behind the
-    // entries, which come back as the first count.
-    uint64_t padded[kSortedBucket];
+    // Padded with zeros, the lowest an entry can be, to the network's width, in the bucket's own
+    // room: they sort behind the entries, which stay the first count.
     const size_t width = std::bit_ceil(count);
-    std::copy(entries.begin(), entries.end(), padded);
+    entries.Reserve(width);
+    uint64_t* padded = entries.begin();
     std::fill(padded + count, padded + width, uint64_t{0});
     switch (width) {
     case 2:
@@ -93,5 +93,4 @@ void RoadOpenList::SortHighestFirst(RoadOpenBucket& entries)
         SortNetworkHighestFirst<32>(padded);
         break;
     }
-    std::copy(padded, padded + count, entries.begin());
 }
