@@ -1,7 +1,5 @@
 #include "worldgen/roads/RoadCellIndex.h"
 
-#include "engine/kernel/LargePages.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -21,7 +19,7 @@ int32_t RoadCellIndex::NewPage(size_t entry)
     // Pages of earlier uses are reused: only a page never handed out before is added.
     if (static_cast<size_t>(page) >= pageRoom)
         GrowPages(static_cast<size_t>(page) + 1);
-    int32_t* values = &cells[static_cast<size_t>(page) * kPageCells];
+    int32_t* values = Cells() + static_cast<size_t>(page) * kPageCells;
     std::fill(values, values + kPageCells, -1);
     return page;
 }
@@ -29,13 +27,7 @@ int32_t RoadCellIndex::NewPage(size_t entry)
 void RoadCellIndex::GrowPages(size_t count)
 {
     const size_t room = std::max(count, 2 * pageRoom);
-    void* grown = std::realloc(cells.get(), room * kPageCells * sizeof(int32_t));
-    if (grown == nullptr)
-        throw std::bad_alloc();
-    (void)cells.release();
-    cells.reset(static_cast<int32_t*>(grown));
-    // The new room on large pages before it is written.
-    AdviseLargePages(&cells[pageRoom * kPageCells], (room - pageRoom) * kPageCells * sizeof(int32_t));
+    cells.Resize(room * kPageCells * sizeof(int32_t));
     pageRoom = room;
 }
 
