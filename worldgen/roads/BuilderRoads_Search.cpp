@@ -268,7 +268,8 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     step.h = h;
 }
 
-void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
+// Inlined by force: the steps of a node on its index page's edge come this way, one call each.
+[[gnu::always_inline]] inline void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
 {
     step.x = from.x + kGridSteps[GridStepOf(step.code)][0];
     step.z = from.z + kGridSteps[GridStepOf(step.code)][1];

@@ -1,8 +1,7 @@
 #include "worldgen/roads/RoadCellIndex.h"
 
-#include "engine/kernel/LargePages.h"
-
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 RoadCellIndex::RoadCellIndex()
@@ -17,17 +16,19 @@ int32_t RoadCellIndex::NewPage(size_t entry)
     const auto page = static_cast<int32_t>(used.size());
     used.push_back(entry);
     directory[entry] = page + 1;
-    const size_t end = static_cast<size_t>(page + 1) * (kPageSide * kPageSide);
     // Pages of earlier uses are reused: only a page never handed out before is added.
-    if (cells.size() < end) {
-        // Room grows by doubling, its new part on large pages before it is written.
-        if (cells.capacity() < end)
-            ReserveOnLargePages(cells, std::max(end, 2 * cells.capacity()));
-        cells.resize(end);
-    }
-    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(end - kPageSide * kPageSide),
-              cells.begin() + static_cast<std::ptrdiff_t>(end), -1);
+    if (static_cast<size_t>(page) >= pageRoom)
+        GrowPages(static_cast<size_t>(page) + 1);
+    int32_t* values = Cells() + static_cast<size_t>(page) * kPageCells;
+    std::fill(values, values + kPageCells, -1);
     return page;
+}
+
+void RoadCellIndex::GrowPages(size_t count)
+{
+    const size_t room = std::max(count, 2 * pageRoom);
+    cells.Resize(room * kPageCells * sizeof(int32_t));
+    pageRoom = room;
 }
 
 void RoadCellIndex::Clear()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernel/RemappedBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,21 +20,21 @@ public:
     int32_t Find(int32_t x, int32_t z) const
     {
         const int32_t page = directory[DirectoryEntry(x, z)] - 1;
-        return page < 0 ? -1 : cells[PageCell(page, x, z)];
+        return page < 0 ? -1 : Cells()[PageCell(page, x, z)];
     }
     /// Where the value of a cell that was set since the last Clear lives: the values of the cells
     /// of its page lie around it, those of (x + dx, z + dz) at dx + dz x kPageSide, for cells on
     /// the same page. Valid until the next Touch or Set of a cell on a new page.
     const int32_t* ValueOfSetCell(int32_t x, int32_t z) const
     {
-        return &cells[PageCell(directory[DirectoryEntry(x, z)] - 1, x, z)];
+        return &Cells()[PageCell(directory[DirectoryEntry(x, z)] - 1, x, z)];
     }
     /// Where the value of a cell lives, null when no cell of its page was set since the last
     /// Clear: for fetching ahead, as ValueOfSetCell.
     const int32_t* ValueOfCellOrNull(int32_t x, int32_t z) const
     {
         const int32_t page = directory[DirectoryEntry(x, z)] - 1;
-        return page < 0 ? nullptr : &cells[PageCell(page, x, z)];
+        return page < 0 ? nullptr : &Cells()[PageCell(page, x, z)];
     }
     /// Whether the eight neighbours of the cell lie on its page.
     static bool NeighboursOnPage(int32_t x, int32_t z)
@@ -50,7 +52,7 @@ public:
         int32_t page = directory[entry] - 1;
         if (page < 0)
             page = NewPage(entry);
-        return cells[PageCell(page, x, z)];
+        return Cells()[PageCell(page, x, z)];
     }
     /// Forgets every value.
     void Clear();
@@ -83,6 +85,12 @@ private:
 
     /// Hands the directory entry a page, every cell -1: its number.
     int32_t NewPage(size_t entry);
+    /// Room for at least count pages, keeping the pages held.
+    void GrowPages(size_t count);
+
+    static constexpr size_t kPageCells = size_t{kPageSide} * kPageSide;
+
+    int32_t* Cells() const { return static_cast<int32_t*>(cells.Data()); }
 
     struct FreeDirectory {
         void operator()(int32_t* entries) const { std::free(entries); }
@@ -91,8 +99,11 @@ private:
     /// system, so that a new index writes none of them, and only the parts a use reaches are ever
     /// mapped.
     std::unique_ptr<int32_t[], FreeDirectory> directory;
-    /// The pages' cells, page after page.
-    std::vector<int32_t> cells;
+    /// The pages' cells, page after page: pageRoom pages, of which those handed out since the last
+    /// Clear are the first used.size(). Growing moves the pages a search wrote rather than copying
+    /// them, and a new page is not written twice (once zeroed, once filled).
+    RemappedBlock cells;
+    size_t pageRoom = 0;
     /// The directory entries given a page since the last Clear, in order.
     std::vector<size_t> used;
 };

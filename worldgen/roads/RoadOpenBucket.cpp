@@ -1,22 +1,19 @@
 #include "worldgen/roads/RoadOpenBucket.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 void RoadOpenBucket::Grow()
 {
     const size_t larger = std::max(kFirstRoom, room * 2);
-    // Not value-initialised: only the first count entries are ever read.
-    auto moved = std::make_unique_for_overwrite<uint64_t[]>(larger);
-    std::copy(entries.get(), entries.get() + count, moved.get());
-    entries = std::move(moved);
+    // Not initialised: only the first count entries are ever read.
+    block.Resize(larger * sizeof(uint64_t));
     room = larger;
 }
 
 void RoadOpenBucket::Swap(RoadOpenBucket& other) noexcept
 {
-    std::swap(entries, other.entries);
+    block.Swap(other.block);
     std::swap(count, other.count);
     std::swap(room, other.room);
 }

@@ -101,7 +101,7 @@ private:
             filled |= uint64_t{1} << (bucket - 1);
     }
     void PushBelow(uint64_t entry);
-    /// Insertion sort: the buckets sorted hold a few entries.
+    /// At most kSortedBucket entries, by a sorting network.
     static void SortHighestFirst(RoadOpenBucket& entries);
     uint64_t PopBelow();
     /// Moves the lowest filled bucket's live entries down about their minimum, which becomes the
