@@ -106,15 +106,26 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
         mask[i] = SampleTerrainMask(points[i], context.Parameters());
         dunes.SandValue(points[i], record[i]);
     }
+    // Each generator of the details and the rocks is asked for all the block's points that read it.
+    static_assert(kBatchBlock <= ValueNoise::kMaxLanes, "a block's points fit one lanes query");
+    float x[kBatchBlock];
+    float z[kBatchBlock];
+    for (int i = 0; i < count; ++i) {
+        x[i] = points[i].x;
+        z[i] = points[i].z;
+    }
+    float detailA[kBatchBlock];
+    float detailB[kBatchBlock];
+    float rocks[kBatchBlock];
+    detailNoiseA.SampleLanes(x, z, detailA, count);
+    detailNoiseB.SampleLanes(x, z, detailB, count);
+    context.Rocks().Terms(points, normal, count, rocks);
     float h[kBatchBlock];
     for (int i = 0; i < count; ++i) {
-        const Vec3f& p = points[i];
         const SlopeGains gains = GainsForSlope(normal[i].y);
-        ValueNoise::GroupQuery details[2] = {{&detailNoiseA, p.x, p.z}, {&detailNoiseB, p.x, p.z}};
-        const float rocks = context.Rocks().Term(p, normal[i], details);
-        float sum = base[i] + DetailOffset(gains.gainA, details[0].value);
-        sum = sum + DetailOffset(gains.gainB, details[1].value);
-        h[i] = sum + rocks;
+        float sum = base[i] + DetailOffset(gains.gainA, detailA[i]);
+        sum = sum + DetailOffset(gains.gainB, detailB[i]);
+        h[i] = sum + rocks[i];
     }
     for (int i = 0; i < count; ++i) {
         float surface = 0.0f;

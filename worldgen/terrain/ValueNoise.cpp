@@ -175,14 +175,19 @@ const ValueNoise::CornerEntry* ValueNoise::ProbeCell(float x, float z, PendingCe
 
 const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending)
 {
+    return FinishCellFrom(pending, octaveRecords[level].corners);
+}
+
+const ValueNoise::CornerEntry& ValueNoise::FinishCellFrom(const PendingCell& pending, const float* c)
+{
     CornerEntry& entry = cornerCache[currentIndex];
-    FillEntry(entry, pending.j, pending.k);
+    FillEntryFrom(entry, pending.j, pending.k, c);
     // Filled, not copied: a copy would read the entry whole just after its fields were written.
     if (heldCells) {
         CornerEntry& held = heldCells[HeldSlot(pending.j, pending.k)];
         held.keyX = pending.j;
         held.keyZ = pending.k;
-        FillEntry(held, pending.j, pending.k);
+        FillEntryFrom(held, pending.j, pending.k, c);
     }
     return entry;
 }
@@ -404,16 +409,302 @@ void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
     }
 }
 
-void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
+struct ValueNoise::LaneSet {
+    int count = 0;
+    int32_t first = 0;          ///< the lowest start level
+    uint32_t startLevels = 0;   ///< bit r set when some cell starts at level r
+    alignas(16) int32_t j[kMaxLanes] = {};
+    alignas(16) int32_t k[kMaxLanes] = {};
+    alignas(16) int32_t start[kMaxLanes] = {};
+    /// Each lane's corners at its start level, then by level below it (from start + 1 down).
+    alignas(16) float startCorners[4][kMaxLanes] = {};
+    alignas(16) float corners[kOctaveRecords][4][kMaxLanes];
+    /// The kept path as it was when the query began: the levels above each lane's start.
+    float kept[kOctaveRecords][4];
+
+    int LaneOf(int32_t cellJ, int32_t cellK) const
+    {
+        for (int l = 0; l < count; ++l) {
+            if (j[l] == cellJ && k[l] == cellK)
+                return l;
+        }
+        return -1;
+    }
+    /// Lane l's corners at the fine level.
+    void FineCorners(int l, int32_t fine, float (&c)[4]) const
+    {
+        for (int q = 0; q < 4; ++q)
+            c[q] = start[l] == fine ? startCorners[q][l] : corners[fine][q][l];
+    }
+};
+
+void ValueNoise::SampleLanes(const float* x, const float* z, float* values, int n)
+{
+    for (int at = 0; at < n; at += kMaxLanes)
+        SampleLaneBlock(x + at, z + at, values + at, n - at < kMaxLanes ? n - at : kMaxLanes);
+}
+
+void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, int n)
+{
+    if (level < 0) {
+        for (int i = 0; i < n; ++i)
+            values[i] = Sample(x[i], z[i]);
+        return;
+    }
+    LaneSet set;
+    PlanLanes(x, z, n, set);
+    if (set.count > 0) {
+        const bool twoRegisters = set.count > 4;
+        if (slopeTerms && twoRegisters)
+            WalkLanes<true, 2>(set);
+        else if (slopeTerms)
+            WalkLanes<true, 1>(set);
+        else if (twoRegisters)
+            WalkLanes<false, 2>(set);
+        else
+            WalkLanes<false, 1>(set);
+    }
+    // The points asked in order, as one by one, each refinement's corners taken from its lane.
+    int pathLane = -1;
+    for (int i = 0; i < n; ++i) {
+        const CornerEntry* cell = currentCell;
+        if (!cell->Holds(x[i], z[i])) {
+            PendingCell pending;
+            cell = ProbeCell(x[i], z[i], pending);
+            if (!cell) {
+                const int l = set.LaneOf(pending.j, pending.k);
+                if (l >= 0) {
+                    float fine[4];
+                    set.FineCorners(l, level, fine);
+                    cell = &FinishCellFrom(pending, fine);
+                    pathLane = l;
+                } else {
+                    // Not foreseen (a held cell another point took over): refined alone from the
+                    // lattice, once the kept path is whole again.
+                    if (pathLane >= 0)
+                        KeepLanePath(set, pathLane);
+                    pathLane = -1;
+                    FetchCellCorners(pending.j, pending.k);
+                    RefineFrom(0, pending.j, pending.k);
+                    cell = &FinishCell(pending);
+                }
+            }
+        }
+        values[i] = cell->ValueAt(x[i], z[i]);
+    }
+    if (pathLane >= 0)
+        KeepLanePath(set, pathLane);
+}
+
+void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) const
+{
+    // The entries the points before have made current, as (j, k) by index; the cells they refine.
+    uint64_t touched = 0;
+    int32_t touchedJ[kCornerEntries];
+    int32_t touchedK[kCornerEntries];
+    float x0 = currentCell->x0;
+    float z0 = currentCell->z0;
+    float x1 = currentCell->x1;
+    float z1 = currentCell->z1;
+    int32_t first = level;
+    for (int i = 0; i < n; ++i) {
+        if (x[i] >= x0 && x[i] <= x1 && z[i] >= z0 && z[i] <= z1)
+            continue;
+        const int32_t j = FloorToGridIndex(x[i] * cellScale);
+        const int32_t k = FloorToGridIndex(z[i] * cellScale);
+        x0 = static_cast<float>(j) * fineSize;
+        z0 = static_cast<float>(k) * fineSize;
+        x1 = x0 + fineSize;
+        z1 = z0 + fineSize;
+        const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+        const CornerEntry& entry = cornerCache[index];
+        const bool wasTouched = ((touched >> index) & 1u) != 0;
+        const bool cached = wasTouched ? touchedJ[index] == j && touchedK[index] == k
+                                       : entry.levelTag == level && entry.keyX == j && entry.keyZ == k;
+        touched |= uint64_t{1} << index;
+        touchedJ[index] = j;
+        touchedK[index] = k;
+        if (cached || set.LaneOf(j, k) >= 0)
+            continue;
+        const CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
+        if (held && held->levelTag == level && held->keyX == j && held->keyZ == k)
+            continue;
+        const int l = set.count++;
+        set.j[l] = j;
+        set.k[l] = k;
+        const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
+        if ((differing >> level) != 0) {
+            float corners[4];
+            LatticeCorners(j, k, corners);
+            set.start[l] = 0;
+            for (int q = 0; q < 4; ++q)
+                set.startCorners[q][l] = corners[q];
+        } else {
+            set.start[l] = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
+            for (int q = 0; q < 4; ++q)
+                set.startCorners[q][l] = octaveRecords[set.start[l]].corners[q];
+        }
+        set.startLevels |= 1u << set.start[l];
+        first = set.start[l] < first ? set.start[l] : first;
+    }
+    set.first = first;
+    // The unused lanes of a register walk the first cell again; nothing reads them.
+    const int lanes = set.count > 4 ? 8 : 4;
+    for (int l = set.count; l < lanes && set.count > 0; ++l) {
+        set.j[l] = set.j[0];
+        set.k[l] = set.k[0];
+        set.start[l] = set.start[0];
+        for (int q = 0; q < 4; ++q)
+            set.startCorners[q][l] = set.startCorners[q][0];
+    }
+    if (set.count > 0) {
+        for (int32_t r = 0; r <= level; ++r)
+            std::memcpy(set.kept[r], octaveRecords[r].corners, sizeof set.kept[r]);
+    }
+}
+
+namespace {
+
+// One level's inputs for every lane: the three displacements' random values (centre, z edge, x
+// edge) and whether the lane's quadrant lies on the upper x and z sides.
+struct LaneLevel {
+    alignas(16) float random[3][ValueNoise::kMaxLanes];
+    alignas(16) int32_t upperX[ValueNoise::kMaxLanes];
+    alignas(16) int32_t upperZ[ValueNoise::kMaxLanes];
+};
+
+// The bits of whenSet where mask is set, of otherwise elsewhere.
+__m128 Blend(__m128 mask, __m128 whenSet, __m128 otherwise)
+{
+    return _mm_xor_ps(otherwise, _mm_and_ps(mask, _mm_xor_ps(whenSet, otherwise)));
+}
+
+// One level of four lanes' walks: per lane the operations of ValueNoise::StepLevel in its order,
+// the corners c0..c3 each a register over the lanes.
+template <bool kSloped>
+[[gnu::always_inline]] inline void StepLanes(__m128 (&c)[4], const LaneLevel& in, int lane,
+                                             const ValueNoise::OctaveRecord& record)
+{
+    const __m128 upperX = _mm_load_ps(reinterpret_cast<const float*>(in.upperX + lane));
+    const __m128 upperZ = _mm_load_ps(reinterpret_cast<const float*>(in.upperZ + lane));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    // The centre: (s + r (base + spread / 255 + slope s)) / 4.
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(c[0], c[1]), c[2]), c[3]);
+    const __m128 spread = _mm_add_ps(_mm_and_ps(_mm_sub_ps(c[0], c[2]), magnitude),
+                                     _mm_and_ps(_mm_sub_ps(c[1], c[3]), magnitude));
+    __m128 centreAmplitude =
+        _mm_add_ps(_mm_set1_ps(record.centreBase), _mm_mul_ps(_mm_set1_ps(kCentreSlopeWeight), spread));
+    if constexpr (kSloped)
+        centreAmplitude = _mm_add_ps(centreAmplitude, _mm_mul_ps(_mm_set1_ps(record.centreSlope), sum));
+    const __m128 centre =
+        _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(in.random[0] + lane), centreAmplitude)), _mm_set1_ps(0.25f));
+    // A midpoint: m + r (base + |a - b| / 510 + slope m), m = (a + b) / 2; the z edge runs south
+    // (c0, c1) or north (c2, c3), the x edge west (c3, c0) or east (c1, c2).
+    const auto midpoint = [&](__m128 from, __m128 to, __m128 random) {
+        const __m128 m = _mm_mul_ps(_mm_add_ps(from, to), half);
+        const __m128 span = _mm_and_ps(_mm_sub_ps(from, to), magnitude);
+        __m128 amplitude =
+            _mm_add_ps(_mm_set1_ps(record.edgeBase), _mm_mul_ps(_mm_set1_ps(kEdgeSlopeWeight), span));
+        if constexpr (kSloped)
+            amplitude = _mm_add_ps(amplitude, _mm_mul_ps(_mm_set1_ps(record.edgeSlope), m));
+        return _mm_add_ps(m, _mm_mul_ps(random, amplitude));
+    };
+    const __m128 zMid = midpoint(Blend(upperZ, c[2], c[0]), Blend(upperZ, c[3], c[1]), _mm_load_ps(in.random[1] + lane));
+    const __m128 xMid = midpoint(Blend(upperX, c[1], c[3]), Blend(upperX, c[2], c[0]), _mm_load_ps(in.random[2] + lane));
+    // The next corners: the quadrant's own corner kept, the centre and midpoints around it.
+    const __m128 centreOrX = Blend(upperX, centre, xMid);
+    const __m128 xOrCentre = Blend(upperX, xMid, centre);
+    const __m128 next0 = Blend(upperZ, centreOrX, Blend(upperX, zMid, c[0]));
+    const __m128 next1 = Blend(upperZ, xOrCentre, Blend(upperX, c[1], zMid));
+    const __m128 next2 = Blend(upperZ, Blend(upperX, c[2], zMid), xOrCentre);
+    const __m128 next3 = Blend(upperZ, Blend(upperX, zMid, c[3]), centreOrX);
+    c[0] = next0;
+    c[1] = next1;
+    c[2] = next2;
+    c[3] = next3;
+}
+
+} // namespace
+
+template <bool kSloped, int kGroups>
+void ValueNoise::WalkLanes(LaneSet& set) const
+{
+    constexpr int kLanes = 4 * kGroups;
+    const int32_t first = set.first;
+    // The table bytes and quadrants of every level first: they depend on the cells alone, and
+    // their loads then overlap the walk.
+    LaneLevel inputs[kMaxOctaves];
+    for (int32_t r = first; r < level; ++r) {
+        LaneLevel& in = inputs[r];
+        const int32_t h = 1 << (level - r - 1);
+        for (int l = 0; l < kLanes; ++l) {
+            const int32_t ownX = set.j[l] & h;
+            const int32_t ownZ = set.k[l] & h;
+            const int32_t cellX = set.j[l] & -2 * h;
+            const int32_t cellZ = set.k[l] & -2 * h;
+            const uint32_t middleX = static_cast<uint32_t>(cellX + h) * static_cast<uint32_t>(hashStepX);
+            const uint32_t middleZ = static_cast<uint32_t>(cellZ + h) * static_cast<uint32_t>(hashStepZ);
+            const uint32_t sideX = static_cast<uint32_t>(cellX + 2 * ownX) * static_cast<uint32_t>(hashStepX);
+            const uint32_t sideZ = static_cast<uint32_t>(cellZ + 2 * ownZ) * static_cast<uint32_t>(hashStepZ);
+            in.random[0][l] = static_cast<float>(randomTable[HashOf(middleX + middleZ)]) - 127.5f;
+            in.random[1][l] = static_cast<float>(randomTable[HashOf(middleX + sideZ)]) - 127.5f;
+            in.random[2][l] = static_cast<float>(randomTable[HashOf(sideX + middleZ)]) - 127.5f;
+            in.upperX[l] = ownX != 0 ? -1 : 0;
+            in.upperZ[l] = ownZ != 0 ? -1 : 0;
+        }
+    }
+    __m128 c[kGroups][4];
+    for (int g = 0; g < kGroups; ++g) {
+        for (int q = 0; q < 4; ++q)
+            c[g][q] = _mm_load_ps(set.startCorners[q] + 4 * g);
+    }
+    for (int32_t r = first; r < level; ++r) {
+        if (r > first && ((set.startLevels >> r) & 1u) != 0) {
+            // Lanes that start on this level take their corners in.
+            for (int g = 0; g < kGroups; ++g) {
+                const __m128 starting = _mm_castsi128_ps(_mm_cmpeq_epi32(
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(set.start + 4 * g)), _mm_set1_epi32(r)));
+                for (int q = 0; q < 4; ++q)
+                    c[g][q] = Blend(starting, _mm_load_ps(set.startCorners[q] + 4 * g), c[g][q]);
+            }
+        }
+        for (int g = 0; g < kGroups; ++g)
+            StepLanes<kSloped>(c[g], inputs[r], 4 * g, octaveRecords[r]);
+        for (int g = 0; g < kGroups; ++g) {
+            for (int q = 0; q < 4; ++q)
+                _mm_store_ps(set.corners[r + 1][q] + 4 * g, c[g][q]);
+        }
+    }
+}
+
+void ValueNoise::KeepLanePath(const LaneSet& set, int l)
+{
+    const int32_t start = set.start[l];
+    for (int32_t r = 0; r <= level; ++r) {
+        for (int q = 0; q < 4; ++q)
+            octaveRecords[r].corners[q] =
+                r < start ? set.kept[r][q] : r == start ? set.startCorners[q][l] : set.corners[r][q][l];
+    }
+    lastCellX = set.j[l];
+    lastCellZ = set.k[l];
+}
+
+void ValueNoise::LatticeCorners(int32_t j, int32_t k, float (&corners)[4]) const
 {
     const int32_t x = j >> level;
     const int32_t z = k >> level;
     const uint32_t h = (static_cast<uint32_t>(x) + static_cast<uint32_t>(seed)) * kLatticeStepX +
                        static_cast<uint32_t>(z) * kLatticeStepZ;
     const uint32_t offsets[4] = {0, kLatticeStepX, kLatticeStepX + kLatticeStepZ, kLatticeStepZ};
-    float corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * kCornerScale;
+}
+
+void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
+{
+    float corners[4];
+    LatticeCorners(j, k, corners);
     // Stored at once: the walk loads them at once, which four separate stores would hold up.
     _mm_storeu_ps(octaveRecords[0].corners, _mm_setr_ps(corners[0], corners[1], corners[2], corners[3]));
 }
@@ -441,7 +732,11 @@ void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 
 void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
 {
-    const float* c = octaveRecords[level].corners;
+    FillEntryFrom(entry, j, k, octaveRecords[level].corners);
+}
+
+void ValueNoise::FillEntryFrom(CornerEntry& entry, int32_t j, int32_t k, const float* c)
+{
     entry.levelTag = level;
     entry.x0 = static_cast<float>(j) * fineSize;
     entry.z0 = static_cast<float>(k) * fineSize;
