@@ -108,8 +108,8 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
     }
     // Each generator of the details and the rocks is asked for all the block's points that read it.
     static_assert(kBatchBlock <= ValueNoise::kMaxLanes, "a block's points fit one lanes query");
-    float x[kBatchBlock];
-    float z[kBatchBlock];
+    float x[kBatchBlock] = {};
+    float z[kBatchBlock] = {};
     for (int i = 0; i < count; ++i) {
         x[i] = points[i].x;
         z[i] = points[i].z;

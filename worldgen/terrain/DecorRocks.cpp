@@ -143,7 +143,7 @@ void DecorRocks::Terms(const Vec3f* points, const Vec3f* normals, int count, flo
             continue;
         }
         int end = i + 1;
-        while (end < count && !ReadsLattice(points[end]))
+        while (end < count && end - i < ValueNoise::kMaxLanes && !ReadsLattice(points[end]))
             ++end;
         OutcropRun(points + i, normals + i, end - i, rocks + i);
         i = end;
@@ -153,9 +153,10 @@ void DecorRocks::Terms(const Vec3f* points, const Vec3f* normals, int count, flo
 void DecorRocks::OutcropRun(const Vec3f* points, const Vec3f* normals, int count, float* rocks)
 {
     constexpr int kMax = ValueNoise::kMaxLanes;
+    count = count < kMax ? count : kMax;
     OutcropFields fields[kMax];
-    float x[kMax];
-    float z[kMax];
+    float x[kMax] = {};
+    float z[kMax] = {};
     float v3[kMax];
     for (int i = 0; i < count; ++i) {
         fields[i] = OutcropFieldsAt(points[i], normals[i]);

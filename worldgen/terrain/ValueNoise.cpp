@@ -410,7 +410,18 @@ void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
 }
 
 struct ValueNoise::LaneSet {
-    int count = 0;
+    /// What a point asked in order does: stays in the current cell, makes a cached entry current,
+    /// copies a held cell into its entry, or fills its entry from a lane's walk.
+    enum class Step : uint8_t { kCurrent, kCached, kHeld, kRefined };
+    struct PointPlan {
+        Step step = Step::kCurrent;
+        uint8_t index = 0;  ///< the corner-cache entry
+        int8_t lane = 0;    ///< the lane of a refined cell
+        int32_t j = 0;
+        int32_t k = 0;
+    };
+    PointPlan points[kMaxLanes];
+    int count = 0;              ///< cells walked, one to a lane
     int32_t first = 0;          ///< the lowest start level
     uint32_t startLevels = 0;   ///< bit r set when some cell starts at level r
     alignas(16) int32_t j[kMaxLanes] = {};
@@ -464,52 +475,54 @@ void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, 
         else
             WalkLanes<false, 1>(set);
     }
-    // The points asked in order, as one by one, each refinement's corners taken from its lane.
+    // The points in order, as one by one, each refinement's corners taken from its lane.
     int pathLane = -1;
     for (int i = 0; i < n; ++i) {
-        const CornerEntry* cell = currentCell;
-        if (!cell->Holds(x[i], z[i])) {
-            PendingCell pending;
-            cell = ProbeCell(x[i], z[i], pending);
-            if (!cell) {
-                const int l = set.LaneOf(pending.j, pending.k);
-                if (l >= 0) {
-                    float fine[4];
-                    set.FineCorners(l, level, fine);
-                    cell = &FinishCellFrom(pending, fine);
-                    pathLane = l;
-                } else {
-                    // Not foreseen (a held cell another point took over): refined alone from the
-                    // lattice, once the kept path is whole again.
-                    if (pathLane >= 0)
-                        KeepLanePath(set, pathLane);
-                    pathLane = -1;
-                    FetchCellCorners(pending.j, pending.k);
-                    RefineFrom(0, pending.j, pending.k);
-                    cell = &FinishCell(pending);
-                }
+        const LaneSet::PointPlan& plan = set.points[i];
+        if (plan.step != LaneSet::Step::kCurrent) {
+            CornerEntry& entry = cornerCache[plan.index];
+            currentCell = &entry;
+            currentIndex = plan.index;
+            if (plan.step == LaneSet::Step::kHeld) {
+                entry = heldCells[HeldSlot(plan.j, plan.k)];
+            } else if (plan.step == LaneSet::Step::kRefined) {
+                entry.keyX = plan.j;
+                entry.keyZ = plan.k;
+                float fine[4];
+                set.FineCorners(plan.lane, level, fine);
+                FinishCellFrom(PendingCell{plan.j, plan.k, 0}, fine);
+                pathLane = plan.lane;
             }
         }
-        values[i] = cell->ValueAt(x[i], z[i]);
+        values[i] = currentCell->ValueAt(x[i], z[i]);
     }
     if (pathLane >= 0)
         KeepLanePath(set, pathLane);
 }
 
+// Foresees what each point asked in order finds: the cell it lies in, the entry the points before
+// leave at its index and the held cell the refinements before leave in its slot.
 void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) const
 {
-    // The entries the points before have made current, as (j, k) by index; the cells they refine.
     uint64_t touched = 0;
     int32_t touchedJ[kCornerEntries];
     int32_t touchedK[kCornerEntries];
+    // The held cells the refinements so far have written, in order.
+    int writes = 0;
+    int32_t writtenJ[kMaxLanes];
+    int32_t writtenK[kMaxLanes];
+    size_t writtenSlot[kMaxLanes];
     float x0 = currentCell->x0;
     float z0 = currentCell->z0;
     float x1 = currentCell->x1;
     float z1 = currentCell->z1;
     int32_t first = level;
     for (int i = 0; i < n; ++i) {
-        if (x[i] >= x0 && x[i] <= x1 && z[i] >= z0 && z[i] <= z1)
+        LaneSet::PointPlan& plan = set.points[i];
+        if (x[i] >= x0 && x[i] <= x1 && z[i] >= z0 && z[i] <= z1) {
+            plan.step = LaneSet::Step::kCurrent;
             continue;
+        }
         const int32_t j = FloorToGridIndex(x[i] * cellScale);
         const int32_t k = FloorToGridIndex(z[i] * cellScale);
         x0 = static_cast<float>(j) * fineSize;
@@ -517,35 +530,59 @@ void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) 
         x1 = x0 + fineSize;
         z1 = z0 + fineSize;
         const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+        plan.index = static_cast<uint8_t>(index);
+        plan.j = j;
+        plan.k = k;
         const CornerEntry& entry = cornerCache[index];
-        const bool wasTouched = ((touched >> index) & 1u) != 0;
-        const bool cached = wasTouched ? touchedJ[index] == j && touchedK[index] == k
-                                       : entry.levelTag == level && entry.keyX == j && entry.keyZ == k;
+        const bool cached = ((touched >> index) & 1u) != 0
+                                ? touchedJ[index] == j && touchedK[index] == k
+                                : entry.levelTag == level && entry.keyX == j && entry.keyZ == k;
         touched |= uint64_t{1} << index;
         touchedJ[index] = j;
         touchedK[index] = k;
-        if (cached || set.LaneOf(j, k) >= 0)
+        if (cached) {
+            plan.step = LaneSet::Step::kCached;
             continue;
-        const CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
-        if (held && held->levelTag == level && held->keyX == j && held->keyZ == k)
-            continue;
-        const int l = set.count++;
-        set.j[l] = j;
-        set.k[l] = k;
-        const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
-        if ((differing >> level) != 0) {
-            float corners[4];
-            LatticeCorners(j, k, corners);
-            set.start[l] = 0;
-            for (int q = 0; q < 4; ++q)
-                set.startCorners[q][l] = corners[q];
-        } else {
-            set.start[l] = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
-            for (int q = 0; q < 4; ++q)
-                set.startCorners[q][l] = octaveRecords[set.start[l]].corners[q];
         }
-        set.startLevels |= 1u << set.start[l];
-        first = set.start[l] < first ? set.start[l] : first;
+        if (heldCells) {
+            const size_t slot = HeldSlot(j, k);
+            int last = writes - 1;
+            while (last >= 0 && writtenSlot[last] != slot)
+                --last;
+            const CornerEntry& held = heldCells[slot];
+            const bool isHeld = last >= 0 ? writtenJ[last] == j && writtenK[last] == k
+                                          : held.levelTag == level && held.keyX == j && held.keyZ == k;
+            if (isHeld) {
+                plan.step = LaneSet::Step::kHeld;
+                continue;
+            }
+            writtenSlot[writes] = slot;
+            writtenJ[writes] = j;
+            writtenK[writes++] = k;
+        }
+        plan.step = LaneSet::Step::kRefined;
+        int l = set.LaneOf(j, k);
+        if (l < 0) {
+            l = set.count++;
+            set.j[l] = j;
+            set.k[l] = k;
+            const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
+            if ((differing >> level) != 0) {
+                float corners[4];
+                LatticeCorners(j, k, corners);
+                set.start[l] = 0;
+                for (int q = 0; q < 4; ++q)
+                    set.startCorners[q][l] = corners[q];
+            } else {
+                // The kept path is shared down to the last level on which both cells lie in one cell.
+                set.start[l] = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
+                for (int q = 0; q < 4; ++q)
+                    set.startCorners[q][l] = octaveRecords[set.start[l]].corners[q];
+            }
+            set.startLevels |= 1u << set.start[l];
+            first = set.start[l] < first ? set.start[l] : first;
+        }
+        plan.lane = static_cast<int8_t>(l);
     }
     set.first = first;
     // The unused lanes of a register walk the first cell again; nothing reads them.
