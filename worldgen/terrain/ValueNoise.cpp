@@ -414,21 +414,22 @@ struct ValueNoise::LaneSet {
     /// copies a held cell into its entry, or fills its entry from a lane's walk.
     enum class Step : uint8_t { kCurrent, kCached, kHeld, kRefined };
     struct PointPlan {
-        Step step = Step::kCurrent;
-        uint8_t index = 0;  ///< the corner-cache entry
-        int8_t lane = 0;    ///< the lane of a refined cell
-        int32_t j = 0;
-        int32_t k = 0;
+        Step step;
+        uint8_t index;  ///< the corner-cache entry
+        int8_t lane;    ///< the lane of a refined cell
+        int32_t j;
+        int32_t k;
     };
     PointPlan points[kMaxLanes];
     int count = 0;              ///< cells walked, one to a lane
     int32_t first = 0;          ///< the lowest start level
     uint32_t startLevels = 0;   ///< bit r set when some cell starts at level r
-    alignas(16) int32_t j[kMaxLanes] = {};
-    alignas(16) int32_t k[kMaxLanes] = {};
-    alignas(16) int32_t start[kMaxLanes] = {};
+    // Only the lanes in use are written (and read).
+    alignas(16) int32_t j[kMaxLanes];
+    alignas(16) int32_t k[kMaxLanes];
+    alignas(16) int32_t start[kMaxLanes];
     /// Each lane's corners at its start level, then by level below it (from start + 1 down).
-    alignas(16) float startCorners[4][kMaxLanes] = {};
+    alignas(16) float startCorners[4][kMaxLanes];
     alignas(16) float corners[kOctaveRecords][4][kMaxLanes];
     /// The kept path as it was when the query began: the levels above each lane's start.
     float kept[kOctaveRecords][4];
@@ -670,25 +671,49 @@ void ValueNoise::WalkLanes(LaneSet& set) const
     constexpr int kLanes = 4 * kGroups;
     const int32_t first = set.first;
     // The table bytes and quadrants of every level first: they depend on the cells alone, and
-    // their loads then overlap the walk.
+    // their loads then overlap the walk. A table index is bits 8..15 of a sum of products, which
+    // the low 16 bits of each product give: 16-bit products, four lanes at a time.
     LaneLevel inputs[kMaxOctaves];
+    const __m128i stepX = _mm_set1_epi32(hashStepX);
+    const __m128i stepZ = _mm_set1_epi32(hashStepZ);
+    const __m128i byteMask = _mm_set1_epi32(255);
     for (int32_t r = first; r < level; ++r) {
         LaneLevel& in = inputs[r];
         const int32_t h = 1 << (level - r - 1);
-        for (int l = 0; l < kLanes; ++l) {
-            const int32_t ownX = set.j[l] & h;
-            const int32_t ownZ = set.k[l] & h;
-            const int32_t cellX = set.j[l] & -2 * h;
-            const int32_t cellZ = set.k[l] & -2 * h;
-            const uint32_t middleX = static_cast<uint32_t>(cellX + h) * static_cast<uint32_t>(hashStepX);
-            const uint32_t middleZ = static_cast<uint32_t>(cellZ + h) * static_cast<uint32_t>(hashStepZ);
-            const uint32_t sideX = static_cast<uint32_t>(cellX + 2 * ownX) * static_cast<uint32_t>(hashStepX);
-            const uint32_t sideZ = static_cast<uint32_t>(cellZ + 2 * ownZ) * static_cast<uint32_t>(hashStepZ);
-            in.random[0][l] = static_cast<float>(randomTable[HashOf(middleX + middleZ)]) - 127.5f;
-            in.random[1][l] = static_cast<float>(randomTable[HashOf(middleX + sideZ)]) - 127.5f;
-            in.random[2][l] = static_cast<float>(randomTable[HashOf(sideX + middleZ)]) - 127.5f;
-            in.upperX[l] = ownX != 0 ? -1 : 0;
-            in.upperZ[l] = ownZ != 0 ? -1 : 0;
+        const __m128i half = _mm_set1_epi32(h);
+        const __m128i cellMask = _mm_set1_epi32(-2 * h);
+        alignas(16) int32_t index[3][kLanes];
+        for (int g = 0; g < kGroups; ++g) {
+            const __m128i j = _mm_load_si128(reinterpret_cast<const __m128i*>(set.j + 4 * g));
+            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(set.k + 4 * g));
+            const __m128i ownX = _mm_and_si128(j, half);
+            const __m128i ownZ = _mm_and_si128(k, half);
+            const __m128i cellX = _mm_and_si128(j, cellMask);
+            const __m128i cellZ = _mm_and_si128(k, cellMask);
+            const __m128i middleX = _mm_mullo_epi16(_mm_add_epi32(cellX, half), stepX);
+            const __m128i middleZ = _mm_mullo_epi16(_mm_add_epi32(cellZ, half), stepZ);
+            const __m128i sideX = _mm_mullo_epi16(_mm_add_epi32(cellX, _mm_add_epi32(ownX, ownX)), stepX);
+            const __m128i sideZ = _mm_mullo_epi16(_mm_add_epi32(cellZ, _mm_add_epi32(ownZ, ownZ)), stepZ);
+            const auto store = [&](int d, __m128i terms) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(index[d] + 4 * g),
+                                _mm_and_si128(_mm_srli_epi32(terms, 8), byteMask));
+            };
+            store(0, _mm_add_epi32(middleX, middleZ));
+            store(1, _mm_add_epi32(middleX, sideZ));
+            store(2, _mm_add_epi32(sideX, middleZ));
+            _mm_store_si128(reinterpret_cast<__m128i*>(in.upperX + 4 * g), _mm_cmpeq_epi32(ownX, half));
+            _mm_store_si128(reinterpret_cast<__m128i*>(in.upperZ + 4 * g), _mm_cmpeq_epi32(ownZ, half));
+        }
+        alignas(16) int32_t bytes[3][kLanes];
+        for (int d = 0; d < 3; ++d) {
+            for (int l = 0; l < kLanes; ++l)
+                bytes[d][l] = randomTable[index[d][l]];
+        }
+        for (int d = 0; d < 3; ++d) {
+            for (int g = 0; g < kGroups; ++g) {
+                const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[d] + 4 * g));
+                _mm_store_ps(in.random[d] + 4 * g, _mm_sub_ps(_mm_cvtepi32_ps(b), _mm_set1_ps(127.5f)));
+            }
         }
     }
     __m128 c[kGroups][4];
