@@ -241,6 +241,15 @@ __m128 Select(__m128 mask, __m128 whenSet, __m128 otherwise)
     return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, otherwise));
 }
 
+// FloorToGridIndex of four values: NaN gives 0, values beyond the limit the limit.
+__m128i FloorLanes(__m128 v)
+{
+    const __m128 limit = _mm_set1_ps(static_cast<float>(kGridIndexLimit));
+    const __m128 held = _mm_min_ps(_mm_max_ps(_mm_and_ps(v, _mm_cmpord_ps(v, v)), _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
+    const __m128i truncated = _mm_cvttps_epi32(held);
+    return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(held, _mm_cvtepi32_ps(truncated))));
+}
+
 template <int A, int B, int C, int D>
 __m128 Shuffle(__m128 v)
 {
@@ -513,6 +522,32 @@ void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) 
     int32_t writtenJ[kMaxLanes];
     int32_t writtenK[kMaxLanes];
     size_t writtenSlot[kMaxLanes];
+    // Every point's fine cell and its lower bounds first, four at a time, and its held slot on
+    // its way to the cache; the points are then taken in order.
+    alignas(16) float lanesX[kMaxLanes] = {};
+    alignas(16) float lanesZ[kMaxLanes] = {};
+    for (int i = 0; i < n; ++i) {
+        lanesX[i] = x[i];
+        lanesZ[i] = z[i];
+    }
+    alignas(16) int32_t cellJ[kMaxLanes];
+    alignas(16) int32_t cellK[kMaxLanes];
+    alignas(16) float lowerX[kMaxLanes];
+    alignas(16) float lowerZ[kMaxLanes];
+    const __m128 scale = _mm_set1_ps(cellScale);
+    const __m128 size = _mm_set1_ps(fineSize);
+    for (int g = 0; g < n; g += 4) {
+        const __m128i j = FloorLanes(_mm_mul_ps(_mm_load_ps(lanesX + g), scale));
+        const __m128i k = FloorLanes(_mm_mul_ps(_mm_load_ps(lanesZ + g), scale));
+        _mm_store_si128(reinterpret_cast<__m128i*>(cellJ + g), j);
+        _mm_store_si128(reinterpret_cast<__m128i*>(cellK + g), k);
+        _mm_store_ps(lowerX + g, _mm_mul_ps(_mm_cvtepi32_ps(j), size));
+        _mm_store_ps(lowerZ + g, _mm_mul_ps(_mm_cvtepi32_ps(k), size));
+    }
+    if (heldCells) {
+        for (int i = 0; i < n; ++i)
+            _mm_prefetch(reinterpret_cast<const char*>(&heldCells[HeldSlot(cellJ[i], cellK[i])]), _MM_HINT_T0);
+    }
     float x0 = currentCell->x0;
     float z0 = currentCell->z0;
     float x1 = currentCell->x1;
@@ -524,10 +559,10 @@ void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) 
             plan.step = LaneSet::Step::kCurrent;
             continue;
         }
-        const int32_t j = FloorToGridIndex(x[i] * cellScale);
-        const int32_t k = FloorToGridIndex(z[i] * cellScale);
-        x0 = static_cast<float>(j) * fineSize;
-        z0 = static_cast<float>(k) * fineSize;
+        const int32_t j = cellJ[i];
+        const int32_t k = cellK[i];
+        x0 = lowerX[i];
+        z0 = lowerZ[i];
         x1 = x0 + fineSize;
         z1 = z0 + fineSize;
         const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
