@@ -467,7 +467,13 @@ void ValueNoise::SampleLanes(const float* x, const float* z, float* values, int 
 
 void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, int n)
 {
-    if (level < 0) {
+    // Points that all lie in the current cell (a coarse generator along a camera's ground), and
+    // an unset generator's, need no plan.
+    const CornerEntry& current = *currentCell;
+    int inside = 0;
+    while (inside < n && current.Holds(x[inside], z[inside]))
+        ++inside;
+    if (inside == n || level < 0) {
         for (int i = 0; i < n; ++i)
             values[i] = Sample(x[i], z[i]);
         return;
