@@ -51,8 +51,9 @@ public:
     /// answered beside the rock generators' first ones: their refinements overlap.
     float Term(const Vec3f& p, const Vec3f& normal, ValueNoise::GroupQuery (&alongside)[2]);
 
-    /// The terms without the share at count points, each as Term gives it. The points outside the lattice cache's reach ask each rock generator for all of them at
-    /// once (ValueNoise::SampleLanes), in point order, as they would one by one.
+    /// The terms without the share at count points, each as Term gives it. The points outside the
+    /// lattice cache's reach ask each rock generator for all of them at once
+    /// (ValueNoise::SampleLanes), in point order, as they would one by one.
     void Terms(const Vec3f* points, const Vec3f* normals, int count, float* rocks);
 
     bool HasLatticeCache() const { return lattice != nullptr; }

@@ -245,7 +245,8 @@ __m128 Select(__m128 mask, __m128 whenSet, __m128 otherwise)
 __m128i FloorLanes(__m128 v)
 {
     const __m128 limit = _mm_set1_ps(static_cast<float>(kGridIndexLimit));
-    const __m128 held = _mm_min_ps(_mm_max_ps(_mm_and_ps(v, _mm_cmpord_ps(v, v)), _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
+    const __m128 number = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+    const __m128 held = _mm_min_ps(_mm_max_ps(number, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
     const __m128i truncated = _mm_cvttps_epi32(held);
     return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(held, _mm_cvtepi32_ps(truncated))));
 }
@@ -437,8 +438,9 @@ struct ValueNoise::LaneSet {
     alignas(16) int32_t j[kMaxLanes];
     alignas(16) int32_t k[kMaxLanes];
     alignas(16) int32_t start[kMaxLanes];
-    /// Each lane's corners at its start level, then by level below it (from start + 1 down).
+    /// Each lane's corners at its start level.
     alignas(16) float startCorners[4][kMaxLanes];
+    /// Each lane's corners on the levels its walk reaches, start + 1 to the fine level.
     alignas(16) float corners[kOctaveRecords][4][kMaxLanes];
     /// The kept path as it was when the query began: the levels above each lane's start.
     float kept[kOctaveRecords][4];
@@ -659,7 +661,8 @@ __m128 Blend(__m128 mask, __m128 whenSet, __m128 otherwise)
 }
 
 // One level of four lanes' walks: per lane the operations of ValueNoise::StepLevel in its order,
-// the corners c0..c3 each a register over the lanes.
+// the corners c0..c3 each a register over the lanes (the midpoints' product with 1 there, which
+// changes no value, left out).
 template <bool kSloped>
 [[gnu::always_inline]] inline void StepLanes(__m128 (&c)[4], const LaneLevel& in, int lane,
                                              const ValueNoise::OctaveRecord& record)
@@ -689,8 +692,10 @@ template <bool kSloped>
             amplitude = _mm_add_ps(amplitude, _mm_mul_ps(_mm_set1_ps(record.edgeSlope), m));
         return _mm_add_ps(m, _mm_mul_ps(random, amplitude));
     };
-    const __m128 zMid = midpoint(Blend(upperZ, c[2], c[0]), Blend(upperZ, c[3], c[1]), _mm_load_ps(in.random[1] + lane));
-    const __m128 xMid = midpoint(Blend(upperX, c[1], c[3]), Blend(upperX, c[2], c[0]), _mm_load_ps(in.random[2] + lane));
+    const __m128 zMid =
+        midpoint(Blend(upperZ, c[2], c[0]), Blend(upperZ, c[3], c[1]), _mm_load_ps(in.random[1] + lane));
+    const __m128 xMid =
+        midpoint(Blend(upperX, c[1], c[3]), Blend(upperX, c[2], c[0]), _mm_load_ps(in.random[2] + lane));
     // The next corners: the quadrant's own corner kept, the centre and midpoints around it.
     const __m128 centreOrX = Blend(upperX, centre, xMid);
     const __m128 xOrCentre = Blend(upperX, xMid, centre);

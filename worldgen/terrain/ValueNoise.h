@@ -185,7 +185,8 @@ private:
     struct LaneSet;
     /// SampleLanes for at most kMaxLanes points.
     void SampleLaneBlock(const float* x, const float* z, float* values, int n);
-    /// Collects the cells that points asked in order would refine, each with the level it starts at.
+    /// Foresees what each point asked in order finds, and collects the cells they refine, each
+    /// with the level its walk starts at.
     void PlanLanes(const float* x, const float* z, int n, LaneSet& set) const;
     /// Walks the set's cells side by side from their start levels to the fine level.
     template <bool kSloped, int kGroups>
