@@ -469,17 +469,24 @@ void ValueNoise::SampleLanes(const float* x, const float* z, float* values, int 
 
 void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, int n)
 {
-    // Points that all lie in the current cell (a coarse generator along a camera's ground), and
-    // an unset generator's, need no plan.
-    const CornerEntry& current = *currentCell;
-    int inside = 0;
-    while (inside < n && current.Holds(x[inside], z[inside]))
-        ++inside;
-    if (inside == n || level < 0) {
+    if (level < 0) {
         for (int i = 0; i < n; ++i)
             values[i] = Sample(x[i], z[i]);
         return;
     }
+    // The points before the first that must be refined are served as one by one: along a camera's
+    // ground most lie in the current cell or a cached or held one, and need no plan.
+    int served = 0;
+    while (served < n && (currentCell->Holds(x[served], z[served]) || ServeFinished(x[served], z[served]))) {
+        values[served] = currentCell->ValueAt(x[served], z[served]);
+        ++served;
+    }
+    if (served == n)
+        return;
+    x += served;
+    z += served;
+    values += served;
+    n -= served;
     LaneSet set;
     PlanLanes(x, z, n, set);
     if (set.count > 0) {
@@ -516,6 +523,23 @@ void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, 
     }
     if (pathLane >= 0)
         KeepLanePath(set, pathLane);
+}
+
+bool ValueNoise::ServeFinished(float x, float z)
+{
+    const int32_t j = FloorToGridIndex(x * cellScale);
+    const int32_t k = FloorToGridIndex(z * cellScale);
+    const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+    CornerEntry& entry = cornerCache[index];
+    if (!(entry.levelTag == level && entry.keyX == j && entry.keyZ == k)) {
+        const CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
+        if (!held || held->levelTag != level || held->keyX != j || held->keyZ != k)
+            return false;
+        entry = *held;
+    }
+    currentCell = &entry;
+    currentIndex = index;
+    return true;
 }
 
 // Foresees what each point asked in order finds: the cell it lies in, the entry the points before

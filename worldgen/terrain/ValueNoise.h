@@ -185,6 +185,9 @@ private:
     struct LaneSet;
     /// SampleLanes for at most kMaxLanes points.
     void SampleLaneBlock(const float* x, const float* z, float* values, int n);
+    /// Makes the cell of (x, z) current when it is cached or held, as ProbeCell; false, with
+    /// nothing changed, when it must be refined.
+    bool ServeFinished(float x, float z);
     /// Foresees what each point asked in order finds, and collects the cells they refine, each
     /// with the level its walk starts at.
     void PlanLanes(const float* x, const float* z, int n, LaneSet& set) const;
