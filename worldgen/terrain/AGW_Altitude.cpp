@@ -106,19 +106,16 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
         mask[i] = SampleTerrainMask(points[i], context.Parameters());
         dunes.SandValue(points[i], record[i]);
     }
-    // Each generator of the details and the rocks is asked for all the block's points that read it.
-    static_assert(kBatchBlock <= ValueNoise::kMaxLanes, "a block's points fit one lanes query");
-    float x[kBatchBlock] = {};
-    float z[kBatchBlock] = {};
-    for (int i = 0; i < count; ++i) {
-        x[i] = points[i].x;
-        z[i] = points[i].z;
-    }
+    // The rock generators are each asked for all the block's points that read them (walked side by
+    // side in lanes); the two details, whose walks are short, side by side point by point, which
+    // measured faster for them than lanes.
     float detailA[kBatchBlock];
     float detailB[kBatchBlock];
+    for (int i = 0; i < count; ++i) {
+        ValueNoise::SamplePair(detailNoiseA, points[i].x, points[i].z, detailA[i], detailNoiseB, points[i].x,
+                               points[i].z, detailB[i]);
+    }
     float rocks[kBatchBlock];
-    detailNoiseA.SampleLanes(x, z, detailA, count);
-    detailNoiseB.SampleLanes(x, z, detailB, count);
     context.Rocks().Terms(points, normal, count, rocks);
     float h[kBatchBlock];
     for (int i = 0; i < count; ++i) {
