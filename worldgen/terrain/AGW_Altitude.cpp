@@ -106,15 +106,23 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
         mask[i] = SampleTerrainMask(points[i], context.Parameters());
         dunes.SandValue(points[i], record[i]);
     }
+    // The rock generators are each asked for all the block's points that read them (walked side by
+    // side in lanes); the two details, whose walks are short, side by side point by point, which
+    // measured faster for them than lanes.
+    float detailA[kBatchBlock];
+    float detailB[kBatchBlock];
+    for (int i = 0; i < count; ++i) {
+        ValueNoise::SamplePair(detailNoiseA, points[i].x, points[i].z, detailA[i], detailNoiseB, points[i].x,
+                               points[i].z, detailB[i]);
+    }
+    float rocks[kBatchBlock];
+    context.Rocks().Terms(points, normal, count, rocks);
     float h[kBatchBlock] = {};
     for (int i = 0; i < count; ++i) {
-        const Vec3f& p = points[i];
         const SlopeGains gains = GainsForSlope(normal[i].y);
-        ValueNoise::GroupQuery details[2] = {{&detailNoiseA, p.x, p.z}, {&detailNoiseB, p.x, p.z}};
-        const float rocks = context.Rocks().Term(p, normal[i], details);
-        float sum = base[i] + DetailOffset(gains.gainA, details[0].value);
-        sum = sum + DetailOffset(gains.gainB, details[1].value);
-        h[i] = sum + rocks;
+        float sum = base[i] + DetailOffset(gains.gainA, detailA[i]);
+        sum = sum + DetailOffset(gains.gainB, detailB[i]);
+        h[i] = sum + rocks[i];
     }
     float dune[kBatchBlock];
     dunes.Terms(points, h, base, record, count, dune);

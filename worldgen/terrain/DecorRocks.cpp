@@ -53,15 +53,52 @@ float DecorRocks::Height(const Vec3f& p, const Vec3f& normal, float& share)
     return rocks;
 }
 
+DecorRocks::OutcropFields DecorRocks::OutcropFieldsAt(const Vec3f& p, const Vec3f& normal)
+{
+    using terrainshaping::Clamp01;
+    OutcropFields fields;
+    fields.g = owner->Parameters().MachineAt(kRockMachine).Evaluate(p.x, p.z);
+    fields.s = Clamp01((0.97f - normal.y) * 20.0f);
+    fields.t = 3.0f * fields.s + 10.0f * fields.g;
+    fields.slopeRocks = fields.t > 0.01f;
+    return fields;
+}
+
+float DecorRocks::OutcropCover(const OutcropFields& fields, float v3)
+{
+    const float c = v3 + fields.g;
+    return c < 1.0f ? c : 1.0f;
+}
+
+float DecorRocks::OutcropHeight(const OutcropFields& fields, float c, float v6, float v10, float v9)
+{
+    using terrainshaping::Clamp01;
+    float rocks = 0.0f;
+    if (c > 0.5f) {
+        const float k = Clamp01((c - 0.5f) * 2.0f);
+        const float m = fields.g + v6 * k;
+        if (m > 0.5f) {
+            const float j = Clamp01((m - 0.5f) * 2.0f);
+            const float a = Clamp01((v10 - 0.67f) * 3.0f);
+            rocks = terrainshaping::EaseOut4(a) * 20.0f * j;
+        }
+    }
+    if (fields.slopeRocks) {
+        // t > 0.01 keeps g above -0.3, so w stays above 0.02.
+        const float w = 0.75f * fields.g + 0.25f;
+        const float v = Clamp01((v9 - (1.0f - w)) / w);
+        rocks = rocks + fields.t * terrainshaping::EaseQ(2.0f * v - 1.0f);
+    }
+    return rocks;
+}
+
 float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s,
                            ValueNoise::GroupQuery* alongside)
 {
-    using terrainshaping::Clamp01;
-    DecorObjectParameters& block = owner->Parameters();
-    g = block.MachineAt(kRockMachine).Evaluate(p.x, p.z);
-    s = Clamp01((0.97f - normal.y) * 20.0f);
-    const float t = 3.0f * s + 10.0f * g;
-    const bool slopeRocks = t > 0.01f;
+    const OutcropFields fields = OutcropFieldsAt(p, normal);
+    g = fields.g;
+    s = fields.s;
+    const bool slopeRocks = fields.slopeRocks;
     // Generators that a height reads together are asked together (ValueNoise::SamplePair and
     // SampleGroup), with the queries alongside when given.
     float v3 = 0.0f;
@@ -84,29 +121,89 @@ float DecorRocks::Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float&
     } else {
         v3 = r3.Sample(p.x, p.z);
     }
-    float rocks = 0.0f;
-    float c = v3 + g;
-    c = c < 1.0f ? c : 1.0f;
-    if (c > 0.5f) {
-        const float k = Clamp01((c - 0.5f) * 2.0f);
-        // r10 counts only where m > 0.5; asked beside r6 it costs little more than r6 alone.
-        float v6 = 0.0f;
-        float v10 = 0.0f;
+    const float c = OutcropCover(fields, v3);
+    // r10 counts only where m > 0.5; asked beside r6 it costs little more than r6 alone.
+    float v6 = 0.0f;
+    float v10 = 0.0f;
+    if (c > 0.5f)
         ValueNoise::SamplePair(r6, p.x, p.z, v6, r10, p.x, p.z, v10);
-        const float m = g + v6 * k;
-        if (m > 0.5f) {
-            const float j = Clamp01((m - 0.5f) * 2.0f);
-            const float a = Clamp01((v10 - 0.67f) * 3.0f);
-            rocks = terrainshaping::EaseOut4(a) * 20.0f * j;
+    return OutcropHeight(fields, c, v6, v10, v9);
+}
+
+void DecorRocks::Terms(const Vec3f* points, const Vec3f* normals, int count, float* rocks)
+{
+    // A lattice point's height asks the rock generators too: the runs between keep each
+    // generator's queries in the order of the points.
+    int i = 0;
+    while (i < count) {
+        if (ReadsLattice(points[i])) {
+            float share = 0.0f;
+            rocks[i] = LatticeTerm(points[i], share);
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < count && end - i < ValueNoise::kMaxLanes && !ReadsLattice(points[end]))
+            ++end;
+        OutcropRun(points + i, normals + i, end - i, rocks + i);
+        i = end;
+    }
+}
+
+void DecorRocks::OutcropRun(const Vec3f* points, const Vec3f* normals, int count, float* rocks)
+{
+    constexpr int kMax = ValueNoise::kMaxLanes;
+    count = count < kMax ? count : kMax;
+    OutcropFields fields[kMax];
+    float x[kMax] = {};
+    float z[kMax] = {};
+    float v3[kMax];
+    for (int i = 0; i < count; ++i) {
+        fields[i] = OutcropFieldsAt(points[i], normals[i]);
+        x[i] = points[i].x;
+        z[i] = points[i].z;
+    }
+    r3.SampleLanes(x, z, v3, count);
+    // The points that ask r9 (slope rocks) and those that ask r6 and r10 (cover above 0.5).
+    int slopeAt[kMax];
+    float slopeX[kMax];
+    float slopeZ[kMax];
+    float slopeValues[kMax];
+    int slopeCount = 0;
+    int coverAt[kMax];
+    float coverX[kMax];
+    float coverZ[kMax];
+    float v6Values[kMax];
+    float v10Values[kMax];
+    int coverCount = 0;
+    float c[kMax];
+    for (int i = 0; i < count; ++i) {
+        if (fields[i].slopeRocks) {
+            slopeAt[slopeCount] = i;
+            slopeX[slopeCount] = x[i];
+            slopeZ[slopeCount++] = z[i];
+        }
+        c[i] = OutcropCover(fields[i], v3[i]);
+        if (c[i] > 0.5f) {
+            coverAt[coverCount] = i;
+            coverX[coverCount] = x[i];
+            coverZ[coverCount++] = z[i];
         }
     }
-    if (slopeRocks) {
-        // t > 0.01 keeps g above -0.3, so w stays above 0.02.
-        const float w = 0.75f * g + 0.25f;
-        const float v = Clamp01((v9 - (1.0f - w)) / w);
-        rocks = rocks + t * terrainshaping::EaseQ(2.0f * v - 1.0f);
+    r9.SampleLanes(slopeX, slopeZ, slopeValues, slopeCount);
+    r6.SampleLanes(coverX, coverZ, v6Values, coverCount);
+    r10.SampleLanes(coverX, coverZ, v10Values, coverCount);
+    float v9[kMax] = {};
+    float v6[kMax] = {};
+    float v10[kMax] = {};
+    for (int s = 0; s < slopeCount; ++s)
+        v9[slopeAt[s]] = slopeValues[s];
+    for (int s = 0; s < coverCount; ++s) {
+        v6[coverAt[s]] = v6Values[s];
+        v10[coverAt[s]] = v10Values[s];
     }
-    return rocks;
+    for (int i = 0; i < count; ++i)
+        rocks[i] = OutcropHeight(fields[i], c[i], v6[i], v10[i], v9[i]);
 }
 
 float DecorRocks::LatticeValue(int32_t i, int32_t k, float& share)

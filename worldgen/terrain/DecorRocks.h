@@ -51,11 +51,32 @@ public:
     /// answered beside the rock generators' first ones: their refinements overlap.
     float Term(const Vec3f& p, const Vec3f& normal, ValueNoise::GroupQuery (&alongside)[2]);
 
+    /// The terms without the share at count points, each as Term gives it. The points outside the
+    /// lattice cache's reach ask each rock generator for all of them at once
+    /// (ValueNoise::SampleLanes), in point order, as they would one by one.
+    void Terms(const Vec3f* points, const Vec3f* normals, int count, float* rocks);
+
     bool HasLatticeCache() const { return lattice != nullptr; }
     /// The cache entry that lattice point (i, k) maps to.
     const LatticeEntry& EntryFor(int32_t i, int32_t k) const { return lattice[Slot(i, k)]; }
 
 private:
+    /// What the outcrops read before their noise values: the rock field g, the slope weight s and
+    /// the slope rocks' weight t, which asks r9 when above 0.01.
+    struct OutcropFields {
+        float g = 0.0f;
+        float s = 0.0f;
+        float t = 0.0f;
+        bool slopeRocks = false;
+    };
+    OutcropFields OutcropFieldsAt(const Vec3f& p, const Vec3f& normal);
+    /// The rock cover c from r3's value: r6 and r10 are asked where it is above 0.5.
+    static float OutcropCover(const OutcropFields& fields, float v3);
+    /// The outcrops from the fields, the cover and the other generators' values (those not asked
+    /// are not read).
+    static float OutcropHeight(const OutcropFields& fields, float c, float v6, float v10, float v9);
+    /// Terms for a run of points outside the lattice cache's reach.
+    void OutcropRun(const Vec3f* points, const Vec3f* normals, int count, float* rocks);
     /// The outcrops alone; g gets the rock field and s the slope weight that the share reads.
     /// Queries alongside (two, or none when null) are answered beside r3 and r9.
     float Outcrops(const Vec3f& p, const Vec3f& normal, float& g, float& s,

@@ -25,6 +25,8 @@ public:
     static constexpr int kHeldEntries = 512;
     static constexpr int kOctaveRecords = kMaxOctaves + 1;
     static constexpr int32_t kNoCell = INT32_MIN;
+    /// The most points one lanes query walks side by side (two registers of four).
+    static constexpr int kMaxLanes = 8;
 
     /// One finished fine cell: value = ((x - x0) twist + slopeZ)(z - z0) + (x - x0) slopeX + cellValue.
     struct CornerEntry {
@@ -121,6 +123,13 @@ public:
     template <int N>
     static void SampleGroup(GroupQuery (&queries)[N]);
 
+    /// The field at n points, values[i] that of Sample(x[i], z[i]) with the points asked in order,
+    /// which leave the same entries behind. The cells the points must refine are walked side by
+    /// side, one to a lane (four to a register), each from its own level of the kept path or from
+    /// the lattice; a cell that several points share is walked once, and a point in the last
+    /// point's cell stays on the one-point path. The kept path is left as the last refined cell's.
+    void SampleLanes(const float* x, const float* z, float* values, int n);
+
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
 
@@ -144,6 +153,9 @@ public:
     int32_t HashStepZ() const { return hashStepZ; }
     const OctaveRecord& Record(int k) const { return octaveRecords[k]; }
     const CornerEntry& CurrentCell() const { return *currentCell; }
+    const CornerEntry& CacheEntry(int index) const { return cornerCache[index]; }
+    /// Held cell i, or null unless the generator holds finished cells.
+    const CornerEntry* HeldEntry(int i) const { return heldCells ? &heldCells[i] : nullptr; }
     int CurrentIndex() const { return currentIndex; }
 
 private:
@@ -169,11 +181,30 @@ private:
         int32_t StepsLeft() const { return end - index; }
     };
 
+    /// The cells a lanes query refines and their walks (defined where it is used).
+    struct LaneSet;
+    /// SampleLanes for at most kMaxLanes points.
+    void SampleLaneBlock(const float* x, const float* z, float* values, int n);
+    /// Makes the cell of (x, z) current when it is cached or held, as ProbeCell; false, with
+    /// nothing changed, when it must be refined.
+    bool ServeFinished(float x, float z);
+    /// Foresees what each point asked in order finds, and collects the cells they refine, each
+    /// with the level its walk starts at.
+    void PlanLanes(const float* x, const float* z, int n, LaneSet& set) const;
+    /// Walks the set's cells side by side from their start levels to the fine level.
+    template <bool kSloped, int kGroups>
+    void WalkLanes(LaneSet& set) const;
+    /// Writes lane l's path into the octave records, which then become that of its cell.
+    void KeepLanePath(const LaneSet& set, int l);
+    /// The four lattice corners of the coarse cell holding fine cell (j, k).
+    void LatticeCorners(int32_t j, int32_t k, float (&corners)[4]) const;
     /// SelectCell up to the refinement: the entry when the cell is cached or held (or the
     /// generator is not set up); otherwise null, with what remains in pending and the entry keyed.
     const CornerEntry* ProbeCell(float x, float z, PendingCell& pending);
     /// Fills the current entry (and the held cell) once the pending cell is refined.
     const CornerEntry& FinishCell(const PendingCell& pending);
+    /// FinishCell from the fine corners c rather than the fine record's.
+    const CornerEntry& FinishCellFrom(const PendingCell& pending, const float* c);
     /// A refinement under way, its corners in a register (defined where it is used).
     struct WalkState;
     /// Starts refining the kept path from record r (whose corners the level above passed down, or
@@ -190,6 +221,8 @@ private:
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
     static uint32_t HashOf(uint32_t terms);
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
+    /// FillEntry from the fine corners c rather than the fine record's.
+    void FillEntryFrom(CornerEntry& entry, int32_t j, int32_t k, const float* c);
     static size_t HeldSlot(int32_t j, int32_t k)
     {
         const uint32_t h = static_cast<uint32_t>(j) * 0x9E3779B1u ^ static_cast<uint32_t>(k) * 0x85EBCA77u;

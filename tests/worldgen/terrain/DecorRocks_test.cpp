@@ -7,7 +7,9 @@
 
 #include <bit>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 TEST(DecorRocks, NearTheFocusTheTermBlendsFourLatticeValues)
 {
@@ -110,4 +112,38 @@ TEST(DecorRocks, SlopesAddUpToThreeThroughTheFineNoise)
         most = std::fmax(most, added);
     }
     EXPECT_GT(most, 0.5f);
+}
+
+// A block's terms asked together are the terms asked one by one, bit for bit: runs of points on
+// both sides of the lattice cache's reach, on level ground and slopes (with and without r9), with
+// rock fields that leave r6 and r10 unasked or ask them.
+TEST(DecorRocks, TermsOfABlockAreTheTermsAskedOneByOne)
+{
+    for (const int32_t cacheSwitch : {0, 1}) {
+        for (const float field : {-0.05f, 0.4f}) {
+            TerrainWorld alone(cacheSwitch);
+            TerrainWorld together(cacheSwitch);
+            alone.BindConstant(10, field);
+            together.BindConstant(10, field);
+            std::vector<Vec3f> points;
+            std::vector<Vec3f> normals;
+            for (int i = 0; i < 240; ++i) {
+                points.emplace_back(-150.0f + 1.37f * float(i), 0.0f, 40.0f + 97.0f * float(i % 5));
+                const float up = (i / 3) % 2 == 0 ? 1.0f : 0.9f;
+                normals.emplace_back(0.0f, up, std::sqrt(1.0f - up * up));
+            }
+            size_t at = 0;
+            for (int n = 1; at < points.size(); n = n % 11 + 1) {
+                const int count = int(std::min<size_t>(size_t(n), points.size() - at));
+                float terms[11];
+                together.context->Rocks().Terms(points.data() + at, normals.data() + at, count, terms);
+                for (int i = 0; i < count; ++i) {
+                    const float expected = alone.context->Rocks().Term(points[at + size_t(i)], normals[at + size_t(i)]);
+                    ASSERT_EQ(std::bit_cast<uint32_t>(terms[i]), std::bit_cast<uint32_t>(expected))
+                        << cacheSwitch << " " << field << ": point " << at + size_t(i);
+                }
+                at += size_t(count);
+            }
+        }
+    }
 }

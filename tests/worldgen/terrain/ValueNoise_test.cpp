@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -398,4 +399,107 @@ TEST(ValueNoise, FarPointsAreAnsweredWithoutOverflow)
     for (const float x : {1e12f, -1e12f, 3e9f})
         EXPECT_TRUE(std::isfinite(noise->Sample(x, -x))) << x;
     noise->Sample(NAN, 1.0f);
+}
+
+namespace {
+
+bool SameEntry(const ValueNoise::CornerEntry& a, const ValueNoise::CornerEntry& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Everything a later query reads: the current cell, the corner cache, the held cells and the kept
+// path, bit for bit.
+void ExpectSameState(const ValueNoise& alone, const ValueNoise& lanes)
+{
+    ASSERT_EQ(alone.CurrentIndex(), lanes.CurrentIndex());
+    ASSERT_TRUE(SameEntry(alone.CurrentCell(), lanes.CurrentCell()));
+    for (int i = 0; i < ValueNoise::kCornerEntries; ++i)
+        ASSERT_TRUE(SameEntry(alone.CacheEntry(i), lanes.CacheEntry(i))) << "entry " << i;
+    for (int i = 0; i < ValueNoise::kHeldEntries && alone.HeldEntry(0); ++i)
+        ASSERT_TRUE(SameEntry(*alone.HeldEntry(i), *lanes.HeldEntry(i))) << "held " << i;
+    for (int r = 0; r <= alone.Octaves(); ++r)
+        ASSERT_EQ(std::memcmp(alone.Record(r).corners, lanes.Record(r).corners, sizeof alone.Record(r).corners), 0)
+            << "level " << r;
+}
+
+// Points in the orders that give the lanes their cases: scattered cells, runs along one row (the
+// last point's cell, shared cells, walks that start at different levels of the kept path), cells
+// that share a corner-cache entry and points on cell bounds.
+std::vector<Point> LanePoints()
+{
+    std::vector<Point> points = ScatteredPoints();
+    for (int i = 0; i < 300; ++i)
+        points.push_back({-12.0f + 0.37f * float(i), 3.1f + 0.05f * float(i % 7)});
+    for (int i = 0; i < 40; ++i)
+        points.push_back({0.3f + 64 * 1.875f * float(i % 3), 0.4f + 8 * 1.875f * float((i / 3) % 3)});
+    for (int i = 0; i < 40; ++i)
+        points.push_back({1.875f * float(i % 9), 3.75f * float(i / 9)});
+    points.push_back({NAN, 2.0f});
+    points.push_back({1e12f, -3e9f});
+    return points;
+}
+
+} // namespace
+
+TEST(ValueNoise, PointsAskedInLanesAnswerAsOneByOne)
+{
+    struct Case {
+        const char* name;
+        int32_t octaves;
+        float wavelength;
+        float low;
+        float high;
+        bool held;
+    };
+    const Case cases[] = {
+        {"first detail", 3, 15.0f, 0.025f, 0.15f, false}, {"first detail, held", 3, 15.0f, 0.025f, 0.15f, true},
+        {"deep, sloped", 5, 64.0f, 0.2f, 0.9f, false},   {"no slope terms", 6, 200.0f, 0.3f, 0.3f, false},
+        {"shallow, held", 2, 15.0f, 0.3f, 0.3f, true},   {"no octaves", 0, 10.0f, 0.1f, 0.6f, false},
+    };
+    const std::vector<Point> points = LanePoints();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alone = MakeNoise(c.octaves, c.wavelength, 7.0f, c.low, c.high);
+        auto lanes = MakeNoise(c.octaves, c.wavelength, 7.0f, c.low, c.high);
+        if (c.held) {
+            alone->HoldFinishedCells();
+            lanes->HoldFinishedCells();
+        }
+        // Two passes, the second from cached and held cells, in batches of 1 to 11 points.
+        for (int pass = 0; pass < 2; ++pass) {
+            size_t at = 0;
+            for (int n = 1 + pass; at < points.size(); n = n % 11 + 1) {
+                const int count = int(std::min<size_t>(size_t(n), points.size() - at));
+                float x[11];
+                float z[11];
+                float values[11];
+                for (int i = 0; i < count; ++i) {
+                    x[i] = points[at + size_t(i)].x;
+                    z[i] = points[at + size_t(i)].z;
+                }
+                lanes->SampleLanes(x, z, values, count);
+                for (int i = 0; i < count; ++i) {
+                    const float expected = alone->Sample(x[i], z[i]);
+                    ASSERT_EQ(std::bit_cast<uint32_t>(values[i]), std::bit_cast<uint32_t>(expected))
+                        << pass << ": point " << at + size_t(i) << " of a batch of " << count;
+                }
+                ExpectSameState(*alone, *lanes);
+                if (HasFatalFailure())
+                    return;
+                at += size_t(count);
+            }
+        }
+    }
+}
+
+TEST(ValueNoise, UnsetGeneratorAnswersZeroInLanes)
+{
+    ValueNoise unset;
+    const float x[3] = {4.0f, -7.5f, 1e9f};
+    const float z[3] = {5.0f, 2.0f, -3.0f};
+    float values[3] = {1.0f, 1.0f, 1.0f};
+    unset.SampleLanes(x, z, values, 3);
+    for (const float v : values)
+        EXPECT_EQ(v, 0.0f);
 }
