@@ -67,14 +67,11 @@ void RemappedBlock::Swap(RemappedBlock& other) noexcept
 void RemappedBlock::Release() noexcept
 {
 #if defined(__linux__)
-    if (data != nullptr && Mapped(size)) {
+    if (data != nullptr && Mapped(size))
         munmap(data, MappedLength(size));
-        data = nullptr;
-        size = 0;
-        return;
-    }
+    else
 #endif
-    std::free(data);
+        std::free(data);
     data = nullptr;
     size = 0;
 }

@@ -17,7 +17,7 @@ int32_t RoadCellIndex::NewPage(size_t entry)
     used.push_back(entry);
     directory[entry] = page + 1;
     // Pages of earlier uses are reused: only a page never handed out before is added.
-    if (static_cast<size_t>(page) >= pageRoom)
+    if (static_cast<size_t>(page) >= PageRoom())
         GrowPages(static_cast<size_t>(page) + 1);
     int32_t* values = Cells() + static_cast<size_t>(page) * kPageCells;
     std::fill(values, values + kPageCells, -1);
@@ -26,9 +26,7 @@ int32_t RoadCellIndex::NewPage(size_t entry)
 
 void RoadCellIndex::GrowPages(size_t count)
 {
-    const size_t room = std::max(count, 2 * pageRoom);
-    cells.Resize(room * kPageCells * sizeof(int32_t));
-    pageRoom = room;
+    cells.Resize(std::max(count, 2 * PageRoom()) * kPageBytes);
 }
 
 void RoadCellIndex::Clear()

@@ -89,8 +89,11 @@ private:
     void GrowPages(size_t count);
 
     static constexpr size_t kPageCells = size_t{kPageSide} * kPageSide;
+    static constexpr size_t kPageBytes = kPageCells * sizeof(int32_t);
 
     int32_t* Cells() const { return static_cast<int32_t*>(cells.Data()); }
+    /// The pages the cells' block has room for.
+    size_t PageRoom() const { return cells.Bytes() / kPageBytes; }
 
     struct FreeDirectory {
         void operator()(int32_t* entries) const { std::free(entries); }
@@ -99,11 +102,10 @@ private:
     /// system, so that a new index writes none of them, and only the parts a use reaches are ever
     /// mapped.
     std::unique_ptr<int32_t[], FreeDirectory> directory;
-    /// The pages' cells, page after page: pageRoom pages, of which those handed out since the last
+    /// The pages' cells, page after page: PageRoom() pages, of which those handed out since the last
     /// Clear are the first used.size(). Growing moves the pages a search wrote rather than copying
     /// them, and a new page is not written twice (once zeroed, once filled).
     RemappedBlock cells;
-    size_t pageRoom = 0;
     /// The directory entries given a page since the last Clear, in order.
     std::vector<size_t> used;
 };

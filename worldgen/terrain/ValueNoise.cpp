@@ -146,14 +146,14 @@ const ValueNoise::CornerEntry* ValueNoise::ProbeCell(float x, float z, PendingCe
         return &kZeroCell;
     const int32_t j = FloorToGridIndex(x * cellScale);
     const int32_t k = FloorToGridIndex(z * cellScale);
-    const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+    const int index = CornerIndex(j, k);
     CornerEntry& entry = cornerCache[index];
     currentCell = &entry;
     currentIndex = index;
-    if (entry.levelTag == level && entry.keyX == j && entry.keyZ == k)
+    if (IsCell(entry, j, k))
         return &entry;
     CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
-    if (held && held->levelTag == level && held->keyX == j && held->keyZ == k) {
+    if (held && IsCell(*held, j, k)) {
         // The kept path stays that of the last refined cell, which the next refinement starts from.
         entry = *held;
         return &entry;
@@ -181,13 +181,13 @@ const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending
 const ValueNoise::CornerEntry& ValueNoise::FinishCellFrom(const PendingCell& pending, const float* c)
 {
     CornerEntry& entry = cornerCache[currentIndex];
-    FillEntryFrom(entry, pending.j, pending.k, c);
+    FillEntry(entry, pending.j, pending.k, c);
     // Filled, not copied: a copy would read the entry whole just after its fields were written.
     if (heldCells) {
         CornerEntry& held = heldCells[HeldSlot(pending.j, pending.k)];
         held.keyX = pending.j;
         held.keyZ = pending.k;
-        FillEntryFrom(held, pending.j, pending.k, c);
+        FillEntry(held, pending.j, pending.k, c);
     }
     return entry;
 }
@@ -529,11 +529,11 @@ bool ValueNoise::ServeFinished(float x, float z)
 {
     const int32_t j = FloorToGridIndex(x * cellScale);
     const int32_t k = FloorToGridIndex(z * cellScale);
-    const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+    const int index = CornerIndex(j, k);
     CornerEntry& entry = cornerCache[index];
-    if (!(entry.levelTag == level && entry.keyX == j && entry.keyZ == k)) {
+    if (!IsCell(entry, j, k)) {
         const CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
-        if (!held || held->levelTag != level || held->keyX != j || held->keyZ != k)
+        if (!held || !IsCell(*held, j, k))
             return false;
         entry = *held;
     }
@@ -597,14 +597,14 @@ void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) 
         z0 = lowerZ[i];
         x1 = x0 + fineSize;
         z1 = z0 + fineSize;
-        const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+        const int index = CornerIndex(j, k);
         plan.index = static_cast<uint8_t>(index);
         plan.j = j;
         plan.k = k;
         const CornerEntry& entry = cornerCache[index];
         const bool cached = ((touched >> index) & 1u) != 0
                                 ? touchedJ[index] == j && touchedK[index] == k
-                                : entry.levelTag == level && entry.keyX == j && entry.keyZ == k;
+                                : IsCell(entry, j, k);
         touched |= uint64_t{1} << index;
         touchedJ[index] = j;
         touchedK[index] = k;
@@ -619,7 +619,7 @@ void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) 
                 --last;
             const CornerEntry& held = heldCells[slot];
             const bool isHeld = last >= 0 ? writtenJ[last] == j && writtenK[last] == k
-                                          : held.levelTag == level && held.keyX == j && held.keyZ == k;
+                                          : IsCell(held, j, k);
             if (isHeld) {
                 plan.step = LaneSet::Step::kHeld;
                 continue;
@@ -862,12 +862,7 @@ void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
         StepWalk(walk);
 }
 
-void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
-{
-    FillEntryFrom(entry, j, k, octaveRecords[level].corners);
-}
-
-void ValueNoise::FillEntryFrom(CornerEntry& entry, int32_t j, int32_t k, const float* c)
+void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k, const float* c)
 {
     entry.levelTag = level;
     entry.x0 = static_cast<float>(j) * fineSize;

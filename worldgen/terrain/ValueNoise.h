@@ -220,9 +220,18 @@ private:
     uint32_t Hash(int32_t px, int32_t pz) const;
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
     static uint32_t HashOf(uint32_t terms);
-    void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
-    /// FillEntry from the fine corners c rather than the fine record's.
-    void FillEntryFrom(CornerEntry& entry, int32_t j, int32_t k, const float* c);
+    /// Fills entry with fine cell (j, k)'s form from its fine corners c.
+    void FillEntry(CornerEntry& entry, int32_t j, int32_t k, const float* c);
+    /// The corner-cache entry of fine cell (j, k).
+    static int CornerIndex(int32_t j, int32_t k)
+    {
+        return static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+    }
+    /// Whether entry holds fine cell (j, k) finished at the current level.
+    bool IsCell(const CornerEntry& entry, int32_t j, int32_t k) const
+    {
+        return entry.levelTag == level && entry.keyX == j && entry.keyZ == k;
+    }
     static size_t HeldSlot(int32_t j, int32_t k)
     {
         const uint32_t h = static_cast<uint32_t>(j) * 0x9E3779B1u ^ static_cast<uint32_t>(k) * 0x85EBCA77u;
