@@ -101,8 +101,10 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
     Vec3f normal[kBatchBlock];
     float mask[kBatchBlock];
     GroundQuery record[kBatchBlock];
+    // The base field is the one large image of the height: scattered points wait for its samples
+    // together. The mask and sand machines keep their own caches, which the order leaves alike.
+    baseField.EvaluateWithNormals(points, count, base, normal);
     for (int i = 0; i < count; ++i) {
-        base[i] = baseField.EvaluateWithNormal(points[i].x, points[i].z, normal[i]);
         mask[i] = SampleTerrainMask(points[i], context.Parameters());
         dunes.SandValue(points[i], record[i]);
     }

@@ -96,8 +96,11 @@ float FractalMachine::Evaluate(float x, float, float z, float) { return Evaluate
 
 FractalMachine::PatchEntry& FractalMachine::CurrentPatch(float u, float v)
 {
-    const int32_t ix = FloorToGridIndex(u);
-    const int32_t iz = FloorToGridIndex(v);
+    return PatchOf(FloorToGridIndex(u), FloorToGridIndex(v));
+}
+
+FractalMachine::PatchEntry& FractalMachine::PatchOf(int32_t ix, int32_t iz)
+{
     PatchEntry& entry = EntryFor(ix);
     if (entry.keyX != ix || entry.keyZ != iz)
         SamplePatch(entry, ix, iz);
@@ -125,7 +128,47 @@ float FractalMachine::EvaluateWithNormal(float x, float z, Vec3f& normal)
         return 0.0f;
     const float u = ToGrid(x, scaleX, halfWidth);
     const float v = ToGrid(z, scaleZ, halfHeight);
-    const PatchEntry& entry = CurrentPatch(u, v);
+    return ValueWithNormal(CurrentPatch(u, v), u, v, normal);
+}
+
+void FractalMachine::EvaluateWithNormals(const Vec3f* points, int count, float* values, Vec3f* normals)
+{
+    if (!valid) {
+        for (int i = 0; i < count; ++i)
+            values[i] = EvaluateWithNormal(points[i].x, points[i].z, normals[i]);
+        return;
+    }
+    for (int start = 0; start < count; start += kBlockPoints) {
+        const int n = count - start < kBlockPoints ? count - start : kBlockPoints;
+        EvaluateBlockWithNormals(points + start, n, values + start, normals + start);
+    }
+}
+
+// The cells are found for the whole block first. A cell that the cache does not hold now may be
+// filled by an earlier point of the block before its own point comes; its samples are then asked
+// for in vain, which changes nothing. The points are then answered in turn, as one by one.
+void FractalMachine::EvaluateBlockWithNormals(const Vec3f* points, int count, float* values, Vec3f* normals)
+{
+    float u[kBlockPoints];
+    float v[kBlockPoints];
+    int32_t ix[kBlockPoints];
+    int32_t iz[kBlockPoints];
+    for (int i = 0; i < count; ++i) {
+        u[i] = ToGrid(points[i].x, scaleX, halfWidth);
+        v[i] = ToGrid(points[i].z, scaleZ, halfHeight);
+        ix[i] = FloorToGridIndex(u[i]);
+        iz[i] = FloorToGridIndex(v[i]);
+        const PatchEntry& entry = EntryFor(ix[i]);
+        if (entry.keyX != ix[i] || entry.keyZ != iz[i])
+            grid.PrefetchWindow(ReflectCell(ix[i], minCellX, maxCellX).cell - 1,
+                                ReflectCell(iz[i], minCellZ, maxCellZ).cell - 1);
+    }
+    for (int i = 0; i < count; ++i)
+        values[i] = ValueWithNormal(PatchOf(ix[i], iz[i]), u[i], v[i], normals[i]);
+}
+
+float FractalMachine::ValueWithNormal(const PatchEntry& entry, float u, float v, Vec3f& normal) const
+{
     const float dx = u - entry.originX;
     const float dz = v - entry.originZ;
     const __m128 across = _mm_set1_ps(dx);

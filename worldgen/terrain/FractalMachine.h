@@ -51,6 +51,12 @@ public:
     /// The field and its unit normal in world units, normalize(-df/dx, 1, -df/dz), from one patch.
     /// An unbound machine gives 0 and (0, 1, 0).
     float EvaluateWithNormal(float x, float z, Vec3f& normal);
+    /// EvaluateWithNormal of points[0 .. count) in turn, bit for bit, into values and normals,
+    /// leaving the same patch cache. The samples of the cells that the cache does not hold are
+    /// asked for first, kBlockPoints points at a time: scattered points then wait for their far
+    /// apart samples together rather than one after another.
+    void EvaluateWithNormals(const Vec3f* points, int count, float* values, Vec3f* normals);
+    static constexpr int kBlockPoints = 8;
 
     /// Fills entry with the coefficients of cell (ix, iz).
     void SamplePatch(PatchEntry& entry, int32_t ix, int32_t iz) const;
@@ -71,6 +77,12 @@ private:
     static float ToGrid(float v, float scale, float half) { return v * scale + half; }
 
     PatchEntry& CurrentPatch(float u, float v);
+    /// The patch entry of cell (ix, iz), filled when it holds another cell.
+    PatchEntry& PatchOf(int32_t ix, int32_t iz);
+    /// The field and its normal at grid point (u, v) of entry's cell.
+    float ValueWithNormal(const PatchEntry& entry, float u, float v, Vec3f& normal) const;
+    /// EvaluateWithNormals for 1 to kBlockPoints points of a bound machine.
+    void EvaluateBlockWithNormals(const Vec3f* points, int count, float* values, Vec3f* normals);
     float FindHighestInRows(int32_t gx0, int32_t gz0, int32_t gx1, int32_t gz1, int32_t& bestX, int32_t& bestZ) const;
     float FindHighestInBlocks(int32_t gx0, int32_t gz0, int32_t gx1, int32_t gz1, int32_t& bestX, int32_t& bestZ) const;
     int32_t HighestColumn(float x) const;

@@ -30,9 +30,10 @@ const char* NoiseSampleGrid::Check() const
     return format == 6 ? CheckBlocks() : CheckRows();
 }
 
-size_t NoiseSampleGrid::RowBytes() const
+size_t NoiseSampleGrid::RowBytes() const { return RowBytes(static_cast<size_t>(width)); }
+
+size_t NoiseSampleGrid::RowBytes(size_t w) const
 {
-    const size_t w = static_cast<size_t>(width);
     switch (format) {
     case 1: return w;
     case 2: return w / 2 * 3 + (w % 2 ? 2 : 0);   // an odd last sample needs two bytes of its pair
@@ -187,6 +188,29 @@ void NoiseSampleGrid::Window(int32_t x0, int32_t z0, float (&out)[4][4]) const
             const int32_t shift = firstShift[b] + shiftStep[b] * (column % kBlockSide);
             out[r][c] = static_cast<float>(base[b] + ((deltas[b] >> shift) & deltaMask[b]));
         }
+    }
+}
+
+void NoiseSampleGrid::PrefetchWindow(int32_t x0, int32_t z0) const
+{
+    // A window row may end on the next cache line: bytes near both of its ends are asked for.
+    if (!unpacked.empty()) {
+        for (int r = 0; r < 4; ++r) {
+            const uint16_t* row = unpacked.data() + static_cast<size_t>(z0 + r) * static_cast<size_t>(width) +
+                                  static_cast<size_t>(x0);
+            __builtin_prefetch(row);
+            __builtin_prefetch(row + 3);
+        }
+        return;
+    }
+    if (format == 6)
+        return;
+    const size_t first = RowBytes(static_cast<size_t>(x0));
+    const size_t last = RowBytes(static_cast<size_t>(x0) + 4) - 1;
+    for (int r = 0; r < 4; ++r) {
+        const uint8_t* row = data + static_cast<size_t>(z0 + r) * static_cast<size_t>(rowPitch);
+        __builtin_prefetch(row + first);
+        __builtin_prefetch(row + last);
     }
 }
 

@@ -33,6 +33,9 @@ public:
     /// The 4 x 4 samples from column x0, row z0 on (out[row][column]), every one inside a checked
     /// grid: At's values, with the packed blocks' descriptors read once a block.
     void Window(int32_t x0, int32_t z0, float (&out)[4][4]) const;
+    /// Asks the processor to start loading the bytes that Window(x0, z0) reads (the unpacked plane
+    /// or the rows of formats 1 to 5; nothing for packed blocks). Reads and changes nothing.
+    void PrefetchWindow(int32_t x0, int32_t z0) const;
 
     /// Format 6: the descriptor word of the block that holds sample (x, z), and the number of
     /// 4-bit patterns (pattern numbers below it are 4-bit patterns).
@@ -49,6 +52,8 @@ public:
 
 private:
     size_t RowBytes() const;
+    /// The bytes of a row's first w samples (formats 1 to 5).
+    size_t RowBytes(size_t w) const;
     const char* CheckRows() const;
     const char* CheckBlocks() const;
     float BlockSample(int32_t x, int32_t z) const;

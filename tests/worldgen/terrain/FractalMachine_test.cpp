@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,6 +195,61 @@ TEST(FractalMachine, ValuesAndNormalsGiveTheStoredDigest)
     EXPECT_EQ(hash, 0x12950BA9821B3CD0ull) << std::hex << "0x" << hash;
 }
 
+// The block form against EvaluateWithNormal point by point on a twin machine: value and normal
+// bits, and every patch entry after each batch. The points revisit cells, share cache entries with
+// other rows, lie in reflections, far out and on NaN; batches of 1 to 11 cross the block size.
+TEST(FractalMachine, PointsAskedAsABlockAnswerAsOneByOne)
+{
+    const TestImage image = MakeRandomImage(64, 48, 6, 21);
+    NoiseImage header;
+    ASSERT_TRUE(NoiseImage::Read(image.bytes.data(), image.bytes.size(), "block image", header));
+    auto block = std::make_unique<FractalMachine>();
+    auto single = std::make_unique<FractalMachine>();
+    ASSERT_TRUE(header.Bind(*block, 0.37f, 0.013f, image.layout.format));
+    ASSERT_TRUE(header.Bind(*single, 0.37f, 0.013f, image.layout.format));
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> coordinate(-300.0f, 300.0f);
+    std::vector<Vec3f> points;
+    for (int i = 0; i < 400; ++i) {
+        const float x = coordinate(random);
+        const float z = coordinate(random);
+        points.emplace_back(x, 0.0f, z);
+        if (i % 5 == 0)
+            points.emplace_back(x + 0.5f, 0.0f, z);            // the same cell again
+        if (i % 7 == 0)
+            points.emplace_back(x, 0.0f, z + 64.0f / 0.37f);   // the same entry, another row
+    }
+    for (const float odd : {0.0f, -0.0f, 5e4f, -3e9f, 1e30f, NAN})
+        points.emplace_back(odd, 0.0f, 0.5f);
+    auto entriesMatch = [&] {
+        for (int e = 0; e < FractalMachine::kPatchCount; ++e) {
+            const FractalMachine::PatchEntry& a = block->EntryFor(e);
+            const FractalMachine::PatchEntry& b = single->EntryFor(e);
+            if (a.keyX != b.keyX || a.keyZ != b.keyZ || std::memcmp(a.c, b.c, sizeof a.c) != 0)
+                return false;
+        }
+        return true;
+    };
+    size_t at = 0;
+    for (int n = 1; at < points.size(); n = n % 11 + 1) {
+        const int count = std::min(n, int(points.size() - at));
+        float values[11];
+        Vec3f normals[11];
+        block->EvaluateWithNormals(points.data() + at, count, values, normals);
+        for (int i = 0; i < count; ++i) {
+            const Vec3f& p = points[at + size_t(i)];
+            Vec3f normal;
+            const float value = single->EvaluateWithNormal(p.x, p.z, normal);
+            ASSERT_EQ(std::bit_cast<uint32_t>(values[i]), std::bit_cast<uint32_t>(value)) << p.x << " " << p.z;
+            ASSERT_EQ(std::bit_cast<uint32_t>(normals[i].x), std::bit_cast<uint32_t>(normal.x));
+            ASSERT_EQ(std::bit_cast<uint32_t>(normals[i].y), std::bit_cast<uint32_t>(normal.y));
+            ASSERT_EQ(std::bit_cast<uint32_t>(normals[i].z), std::bit_cast<uint32_t>(normal.z));
+        }
+        ASSERT_TRUE(entriesMatch()) << "after the batch at " << at;
+        at += size_t(count);
+    }
+}
+
 TEST(FractalMachine, HeightScaleMultipliesTheField)
 {
     const TestImage image = MakeRandomImage(16, 16, 1, 9);
@@ -252,6 +310,12 @@ TEST(FractalMachine, UnboundMachineEvaluatesToZero)
     EXPECT_EQ(machine->Evaluate(12.0f, -5.0f), 0.0f);
     EXPECT_EQ(machine->EvaluateWithNormal(12.0f, -5.0f, normal), 0.0f);
     EXPECT_EQ(normal.y, 1.0f);
+    const Vec3f points[2] = {{12.0f, 0.0f, -5.0f}, {3.0f, 0.0f, 4.0f}};
+    float values[2] = {1.0f, 1.0f};
+    Vec3f normals[2];
+    machine->EvaluateWithNormals(points, 2, values, normals);
+    EXPECT_EQ(values[1], 0.0f);
+    EXPECT_EQ(normals[1].y, 1.0f);
     EXPECT_EQ(machine->FindHighestSample(-1.0f, -1.0f, 1.0f, 1.0f, at), 0.0f);
     EXPECT_EQ(at.x, 0.0f);
 }
