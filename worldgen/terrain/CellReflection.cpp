@@ -15,7 +15,7 @@ ReflectedCell FoldAbove(int64_t offset, int64_t span, int32_t low, int64_t earli
 
 } // namespace
 
-ReflectedCell ReflectCell(int32_t cell, int32_t low, int32_t high)
+ReflectedCell ReflectOutsideCell(int32_t cell, int32_t low, int32_t high)
 {
     const int64_t span = int64_t{high} - low;
     const int64_t offset = int64_t{cell} - low;
