@@ -36,6 +36,13 @@ void BuilderRoads::Bind(StockRoads* roadStore, const StockLakes* lakeStore)
     useLakes = lakeStore != nullptr;
 }
 
+void BuilderRoads::KeepSamplesOf(const RoadSampleFunction& sample)
+{
+    // Samples of another function, or of one that answered differently before, are not kept.
+    keptSamples.Clear();
+    keptSampler = sample;
+}
+
 Vec2f* BuilderRoads::WorkBuffer(int32_t which)
 {
     std::vector<Vec2f>& buffer = workBuffers[which != 0 ? 1 : 0];

@@ -8,6 +8,7 @@
 #include "worldgen/roads/RoadReachFlood.h"
 #include "worldgen/roads/RoadSample.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -191,6 +192,20 @@ public:
     /// total even for free.
     int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
+
+    /// From now on, the searches that sample with this very function (the same function and data)
+    /// keep the sample of each cell corner they read and read it back when a later search comes
+    /// to the cell, instead of asking the function again: most searches cover cells earlier
+    /// searches sampled. The caller vouches that the function answers the same for the same point
+    /// until it calls KeepSamplesOf again (another function, or none with an empty one): a terrain
+    /// that does not change while the roads are built. Only samples of weight 1 returned with
+    /// their own point are kept; another answer is asked for each time.
+    void KeepSamplesOf(const RoadSampleFunction& sample);
+    /// The sample of cell (x, z)'s corner (world x x 30, z x 30) as sample gives it, read from the
+    /// kept samples when sample is the one KeepSamplesOf named and the corner was sampled before.
+    /// Keeping a sample changes nothing a caller sees, so a reader of the builder may ask it.
+    [[gnu::always_inline]] void SampleCorner(const RoadSampleFunction& sample, int32_t x, int32_t z,
+                                             RoadSample& out) const;
 
     /// One of the two buffers of kPathCapacity points (which 0 or 1) that the road builders work
     /// in: made on first use and kept, with whatever the last call left in it, so that a road
@@ -400,6 +415,16 @@ private:
     std::vector<uint32_t> listedKeys;
     /// The search's nodes by cell.
     RoadCellIndex nodeIndex;
+    /// Whether sample is the function whose samples are kept.
+    bool KeepsSamplesOf(const RoadSampleFunction& sample) const
+    {
+        return keptSampler.function != nullptr && sample.function == keptSampler.function && sample.data == keptSampler.data;
+    }
+    /// The bits of the height at each cell corner keptSampler was asked about (KeepSamplesOf).
+    /// The value no cell holds (-1) is a NaN's bits: a height with those bits is not kept.
+    /// Written by SampleCorner, which a reader of the builder may call.
+    mutable RoadCellIndex keptSamples;
+    RoadSampleFunction keptSampler;
     /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
@@ -514,4 +539,25 @@ inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
     const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
                         + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
     sample.weight += noiseAmplitude * value;
+}
+
+inline void BuilderRoads::SampleCorner(const RoadSampleFunction& sample, int32_t x, int32_t z, RoadSample& out) const
+{
+    const float wx = static_cast<float>(x) * kCellSize;
+    const float wz = static_cast<float>(z) * kCellSize;
+    if (!KeepsSamplesOf(sample)) {
+        sample(wx, wz, out);
+        return;
+    }
+    const int32_t kept = keptSamples.Find(x, z);
+    if (kept != -1) {
+        out = {wx, std::bit_cast<float>(kept), wz, 1.0f};
+        return;
+    }
+    sample(wx, wz, out);
+    // Kept only when reading it back gives these very bits.
+    const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    const auto height = std::bit_cast<int32_t>(out.height);
+    if (same(out.x, wx) && same(out.z, wz) && same(out.weight, 1.0f) && height != -1)
+        keptSamples.Set(x, z, height);
 }
