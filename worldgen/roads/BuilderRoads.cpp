@@ -36,11 +36,13 @@ void BuilderRoads::Bind(StockRoads* roadStore, const StockLakes* lakeStore)
     useLakes = lakeStore != nullptr;
 }
 
-void BuilderRoads::KeepSamplesOf(const RoadSampleFunction& sample)
+void BuilderRoads::KeepSamplesOf(const RoadSampleFunction& sample, std::shared_ptr<RoadSampleMemo> memo)
 {
-    // Samples of another function, or of one that answered differently before, are not kept.
-    keptSamples.Clear();
     keptSampler = sample;
+    keptSamples = nullptr;
+    if (sample.function == nullptr)
+        return;
+    keptSamples = memo != nullptr ? std::move(memo) : std::make_shared<RoadSampleMemo>();
 }
 
 Vec2f* BuilderRoads::WorkBuffer(int32_t which)

@@ -7,6 +7,7 @@
 #include "worldgen/roads/RoadOpenList.h"
 #include "worldgen/roads/RoadReachFlood.h"
 #include "worldgen/roads/RoadSample.h"
+#include "worldgen/roads/RoadSampleMemo.h"
 
 #include <bit>
 #include <cmath>
@@ -194,13 +195,14 @@ public:
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
 
     /// From now on, the searches that sample with this very function (the same function and data)
-    /// keep the sample of each cell corner they read and read it back when a later search comes
-    /// to the cell, instead of asking the function again: most searches cover cells earlier
+    /// keep the sample of each cell corner they read in memo and read it back when a search comes
+    /// to the cell again, instead of asking the function: most searches cover cells earlier
     /// searches sampled. The caller vouches that the function answers the same for the same point
-    /// until it calls KeepSamplesOf again (another function, or none with an empty one): a terrain
-    /// that does not change while the roads are built. Only samples of weight 1 returned with
+    /// until it calls KeepSamplesOf again (an empty function keeps none), and so do the functions
+    /// of the other builders it hands the same memo (a fresh one when memo is null): a terrain
+    /// that does not change while its roads are built. Only samples of weight 1 returned with
     /// their own point are kept; another answer is asked for each time.
-    void KeepSamplesOf(const RoadSampleFunction& sample);
+    void KeepSamplesOf(const RoadSampleFunction& sample, std::shared_ptr<RoadSampleMemo> memo = nullptr);
     /// The sample of cell (x, z)'s corner (world x x 30, z x 30) as sample gives it, read from the
     /// kept samples when sample is the one KeepSamplesOf named and the corner was sampled before.
     /// Keeping a sample changes nothing a caller sees, so a reader of the builder may ask it.
@@ -420,10 +422,9 @@ private:
     {
         return keptSampler.function != nullptr && sample.function == keptSampler.function && sample.data == keptSampler.data;
     }
-    /// The bits of the height at each cell corner keptSampler was asked about (KeepSamplesOf).
-    /// The value no cell holds (-1) is a NaN's bits: a height with those bits is not kept.
-    /// Written by SampleCorner, which a reader of the builder may call.
-    mutable RoadCellIndex keptSamples;
+    /// The heights at the cell corners keptSampler was asked about (KeepSamplesOf), maybe shared
+    /// with other builders.
+    std::shared_ptr<RoadSampleMemo> keptSamples;
     RoadSampleFunction keptSampler;
     /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
     /// that paths never depend on where the nodes happen to lie in memory.
@@ -549,15 +550,14 @@ inline void BuilderRoads::SampleCorner(const RoadSampleFunction& sample, int32_t
         sample(wx, wz, out);
         return;
     }
-    const int32_t kept = keptSamples.Find(x, z);
-    if (kept != -1) {
-        out = {wx, std::bit_cast<float>(kept), wz, 1.0f};
+    float height = 0.0f;
+    if (keptSamples->Find(x, z, height)) {
+        out = {wx, height, wz, 1.0f};
         return;
     }
     sample(wx, wz, out);
     // Kept only when reading it back gives these very bits.
     const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
-    const auto height = std::bit_cast<int32_t>(out.height);
-    if (same(out.x, wx) && same(out.z, wz) && same(out.weight, 1.0f) && height != -1)
-        keptSamples.Set(x, z, height);
+    if (same(out.x, wx) && same(out.z, wz) && same(out.weight, 1.0f))
+        keptSamples->Keep(x, z, out.height);
 }

@@ -302,11 +302,8 @@ void BuilderRoads::PrefetchStep(const SearchStep& step) const
             __builtin_prefetch(marks);
             __builtin_prefetch(marks + RoadCellIndex::kPageSide);
         }
-        if (const int32_t* kept = keptSampler.function != nullptr ? keptSamples.ValueOfCellOrNull(x, z) : nullptr) {
-            __builtin_prefetch(kept - RoadCellIndex::kPageSide);
-            __builtin_prefetch(kept);
-            __builtin_prefetch(kept + RoadCellIndex::kPageSide);
-        }
+        if (keptSamples != nullptr)
+            keptSamples->Prefetch(x, z);
     }
     PrefetchNeighbourNoise(x, z);
 }

@@ -723,7 +723,8 @@ TEST(BuilderRoadsKeptSamples, ABuilderThatKeepsSamplesFindsTheRoutesOfAFreshOne)
     CountingTerrain terrain;
     terrain.plane = {0.02f, -0.01f, 300.0f, 150.0f, 6.0f};
     auto keeping = QuietBuilder();
-    keeping->KeepSamplesOf(terrain.Function());
+    const auto memo = std::make_shared<RoadSampleMemo>();
+    keeping->KeepSamplesOf(terrain.Function(), memo);
     const float ends[][4] = {{35.0f, 95.0f, 1235.0f, 95.0f},   {1235.0f, 95.0f, 35.0f, 95.0f},
                              {35.0f, -400.0f, 700.0f, 700.0f}, {700.0f, 700.0f, 35.0f, -400.0f},
                              {65.0f, 400.0f, 900.0f, -300.0f}, {35.0f, 95.0f, 1235.0f, 95.0f}};
@@ -747,4 +748,25 @@ TEST(BuilderRoadsKeptSamples, ABuilderThatKeepsSamplesFindsTheRoutesOfAFreshOne)
         EXPECT_EQ(std::memcmp(fromKeeping.data(), fromFresh.data(), static_cast<size_t>(n) * sizeof(Vec2f)), 0);
     }
     EXPECT_LT(keepingCalls * 2, freshCalls);
+
+    // A builder handed the same memo with a twin of the terrain (other data, the same answers)
+    // finds the same routes without asking its twin about a corner the first builder sampled.
+    CountingTerrain twin = terrain;
+    auto sharing = QuietBuilder();
+    sharing->KeepSamplesOf(twin.Function(), memo);
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e[0] + e[2]);
+        std::vector<Vec2f> fromSharing(BuilderRoads::kPathCapacity);
+        std::vector<Vec2f> fromFresh(BuilderRoads::kPathCapacity);
+        twin.calls = 0;
+        const int32_t n = sharing->FindPath(fromSharing.data(), BuilderRoads::kPathCapacity, twin.Function(),
+                                            &TestDistanceCost, -1, -1, e[0], e[1], e[2], e[3]);
+        // Only the start and end points are sampled (they lie off their cells' corners, or are
+        // sampled as points), and the heavy corner, whose weight is not kept, when a search reaches it.
+        EXPECT_LE(twin.calls, 3);
+        const int32_t m = QuietBuilder()->FindPath(fromFresh.data(), BuilderRoads::kPathCapacity, terrain.Function(),
+                                                   &TestDistanceCost, -1, -1, e[0], e[1], e[2], e[3]);
+        ASSERT_EQ(n, m);
+        EXPECT_EQ(std::memcmp(fromSharing.data(), fromFresh.data(), static_cast<size_t>(n) * sizeof(Vec2f)), 0);
+    }
 }
