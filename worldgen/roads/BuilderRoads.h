@@ -420,7 +420,8 @@ private:
     /// Whether sample is the function whose samples are kept.
     bool KeepsSamplesOf(const RoadSampleFunction& sample) const
     {
-        return keptSampler.function != nullptr && sample.function == keptSampler.function && sample.data == keptSampler.data;
+        return keptSampler.function != nullptr && sample.function == keptSampler.function
+               && sample.data == keptSampler.data;
     }
     /// The heights at the cell corners keptSampler was asked about (KeepSamplesOf), maybe shared
     /// with other builders.

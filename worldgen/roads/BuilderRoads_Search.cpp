@@ -290,8 +290,8 @@ void BuilderRoads::PrefetchStep(const SearchStep& step) const
 
 [[gnu::always_inline]] inline void BuilderRoads::PrefetchNeighbours(int32_t x, int32_t z) const
 {
-    // The rows of the node index, the marks and the kept samples about the cell: its node's cell was set, and
-    // the marks of a page not written yet are none.
+    // The rows of the node index, the marks and the kept samples about the cell: its node's cell
+    // was set, and the marks of a page not written yet are none.
     if (RoadCellIndex::NeighboursOnPage(x, z)) {
         const int32_t* centre = nodeIndex.ValueOfSetCell(x, z);
         __builtin_prefetch(centre - RoadCellIndex::kPageSide);
