@@ -36,6 +36,15 @@ void BuilderRoads::Bind(StockRoads* roadStore, const StockLakes* lakeStore)
     useLakes = lakeStore != nullptr;
 }
 
+void BuilderRoads::KeepSamplesOf(const RoadSampleFunction& sample, std::shared_ptr<RoadSampleMemo> memo)
+{
+    keptSampler = sample;
+    keptSamples = nullptr;
+    if (sample.function == nullptr)
+        return;
+    keptSamples = memo != nullptr ? std::move(memo) : std::make_shared<RoadSampleMemo>();
+}
+
 Vec2f* BuilderRoads::WorkBuffer(int32_t which)
 {
     std::vector<Vec2f>& buffer = workBuffers[which != 0 ? 1 : 0];

@@ -7,7 +7,9 @@
 #include "worldgen/roads/RoadOpenList.h"
 #include "worldgen/roads/RoadReachFlood.h"
 #include "worldgen/roads/RoadSample.h"
+#include "worldgen/roads/RoadSampleMemo.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -191,6 +193,21 @@ public:
     /// total even for free.
     int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
+
+    /// From now on, the searches that sample with this very function (the same function and data)
+    /// keep the sample of each cell corner they read in memo and read it back when a search comes
+    /// to the cell again, instead of asking the function: most searches cover cells earlier
+    /// searches sampled. The caller vouches that the function answers the same for the same point
+    /// until it calls KeepSamplesOf again (an empty function keeps none), and so do the functions
+    /// of the other builders it hands the same memo (a fresh one when memo is null): a terrain
+    /// that does not change while its roads are built. Only samples of weight 1 returned with
+    /// their own point are kept; another answer is asked for each time.
+    void KeepSamplesOf(const RoadSampleFunction& sample, std::shared_ptr<RoadSampleMemo> memo = nullptr);
+    /// The sample of cell (x, z)'s corner (world x x 30, z x 30) as sample gives it, read from the
+    /// kept samples when sample is the one KeepSamplesOf named and the corner was sampled before.
+    /// Keeping a sample changes nothing a caller sees, so a reader of the builder may ask it.
+    [[gnu::always_inline]] void SampleCorner(const RoadSampleFunction& sample, int32_t x, int32_t z,
+                                             RoadSample& out) const;
 
     /// One of the two buffers of kPathCapacity points (which 0 or 1) that the road builders work
     /// in: made on first use and kept, with whatever the last call left in it, so that a road
@@ -400,6 +417,16 @@ private:
     std::vector<uint32_t> listedKeys;
     /// The search's nodes by cell.
     RoadCellIndex nodeIndex;
+    /// Whether sample is the function whose samples are kept.
+    bool KeepsSamplesOf(const RoadSampleFunction& sample) const
+    {
+        return keptSampler.function != nullptr && sample.function == keptSampler.function
+               && sample.data == keptSampler.data;
+    }
+    /// The heights at the cell corners keptSampler was asked about (KeepSamplesOf), maybe shared
+    /// with other builders.
+    std::shared_ptr<RoadSampleMemo> keptSamples;
+    RoadSampleFunction keptSampler;
     /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
@@ -514,4 +541,24 @@ inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
     const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
                         + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
     sample.weight += noiseAmplitude * value;
+}
+
+inline void BuilderRoads::SampleCorner(const RoadSampleFunction& sample, int32_t x, int32_t z, RoadSample& out) const
+{
+    const float wx = static_cast<float>(x) * kCellSize;
+    const float wz = static_cast<float>(z) * kCellSize;
+    if (!KeepsSamplesOf(sample)) {
+        sample(wx, wz, out);
+        return;
+    }
+    float height = 0.0f;
+    if (keptSamples->Find(x, z, height)) {
+        out = {wx, height, wz, 1.0f};
+        return;
+    }
+    sample(wx, wz, out);
+    // Kept only when reading it back gives these very bits.
+    const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    if (same(out.x, wx) && same(out.z, wz) && same(out.weight, 1.0f))
+        keptSamples->Keep(x, z, out.height);
 }

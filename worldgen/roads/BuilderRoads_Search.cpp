@@ -260,7 +260,7 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     // A step costs 0 or more: a cell already out of reach is not worth sampling.
     if (!(from.g + static_cast<double>(h) < best))
         return;
-    ends.sample(wx, wz, step.sample);
+    SampleCorner(ends.sample, step.x, step.z, step.sample);
     if (IsKeptOut(step.sample))
         return;
     step.enterable = true;
@@ -290,8 +290,8 @@ void BuilderRoads::PrefetchStep(const SearchStep& step) const
 
 [[gnu::always_inline]] inline void BuilderRoads::PrefetchNeighbours(int32_t x, int32_t z) const
 {
-    // The rows of the node index and of the marks about the cell: its node's cell was set, and
-    // the marks of a page not written yet are none.
+    // The rows of the node index, the marks and the kept samples about the cell: its node's cell
+    // was set, and the marks of a page not written yet are none.
     if (RoadCellIndex::NeighboursOnPage(x, z)) {
         const int32_t* centre = nodeIndex.ValueOfSetCell(x, z);
         __builtin_prefetch(centre - RoadCellIndex::kPageSide);
@@ -302,6 +302,8 @@ void BuilderRoads::PrefetchStep(const SearchStep& step) const
             __builtin_prefetch(marks);
             __builtin_prefetch(marks + RoadCellIndex::kPageSide);
         }
+        if (keptSamples != nullptr)
+            keptSamples->Prefetch(x, z);
     }
     PrefetchNeighbourNoise(x, z);
 }

@@ -146,7 +146,7 @@ int32_t RoadJobQueue::SubmitLast(Callback callback, void* userData)
 
 int32_t RoadJobQueue::Enqueue(Callback callback, void* userData, bool last)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::unique_lock<std::mutex> guard(lock);
     const int32_t index = TakeFree(callback, userData);
     if (index < 0)
         return -1;
@@ -164,6 +164,8 @@ int32_t RoadJobQueue::Enqueue(Callback callback, void* userData, bool last)
         pendingBottom = index;
     }
     slot.state.store(kQueued);
+    // Signalled once the lock is let go: a worker woken under it would only wait for it again.
+    guard.unlock();
     workQueued.notify_one();
     return index;
 }
@@ -211,12 +213,13 @@ void RoadJobQueue::MarkDone(int32_t slot)
 {
     if (slot < 0 || slot >= kSlotCount)
         return;
-    std::lock_guard<std::mutex> guard(lock);
+    std::unique_lock<std::mutex> guard(lock);
     Slot& job = slots[static_cast<size_t>(slot)];
     if (job.state.load() != kRunning)
         return;
     job.state.store(kDone);
     ++doneCount;
+    guard.unlock();
     jobDone.notify_all();
 }
 

@@ -105,9 +105,10 @@ private:
 
     std::array<Slot, kSlotCount> slots;
     mutable std::mutex lock;
-    /// Signalled under the lock when a job is queued or the worker is asked to stop.
+    /// Signalled when a job is queued or the worker is asked to stop (the change is made under the
+    /// lock, the signal given after it is let go).
     std::condition_variable workQueued;
-    /// Signalled under the lock when a job is done.
+    /// Signalled when a job is done, as workQueued.
     std::condition_variable jobDone;
     int32_t freeHead = -1;
     int32_t pendingTop = -1;

@@ -219,7 +219,7 @@ int32_t RoadReachFlood::SampleCell(Side& side, const Ends& ends, int32_t x, int3
         return kDeadCell;
     }
     RoadSample s;
-    ends.sample(static_cast<float>(x) * BuilderRoads::kCellSize, static_cast<float>(z) * BuilderRoads::kCellSize, s);
+    ends.builder.SampleCorner(ends.sample, x, z, s);
     if (ends.builder.IsKeptOut(s)) {
         keptCellsOut = true;
         side.index.Set(x, z, kDeadCell);

@@ -5,6 +5,7 @@
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadJobQueue.h"
+#include "worldgen/roads/RoadSampleMemo.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/RoadGenerationWorker.h"
 #include "worldgen/terrain/RoadRegion.h"
@@ -85,10 +86,12 @@ void RoadGeneration::Begin(RoadJobQueue& queue, int32_t workerCount)
 {
     workers.clear();
     std::vector<void*> parameters;
+    // One memo of terrain samples for all the workers: their searches cross each other's cells.
+    const auto keptSamples = std::make_shared<RoadSampleMemo>();
     for (int32_t k = 0; k < std::clamp(workerCount, 1, RoadJobQueue::kMaxWorkers); ++k) {
         // Every builder's cost-noise table is the same: the first's is copied into the others.
-        workers.push_back(std::make_unique<RoadGenerationWorker>(world, k > 0,
-                                                                 k > 0 ? workers.front()->builder.get() : nullptr));
+        workers.push_back(std::make_unique<RoadGenerationWorker>(
+            world, k > 0, k > 0 ? workers.front()->builder.get() : nullptr, keptSamples));
         parameters.push_back(workers.back().get());
     }
     builder = workers.front()->builder.get();

@@ -19,6 +19,7 @@ class StockRoads;
 struct RoadGenerationWorld {
     using Field = float (*)(void* data, float x, float z);
     /// Fills copy (this world as it is) with samplers and field data that no other thread calls,
+    /// and that answer as this world's own do (the road workers share the samples they take),
     /// and answers the owner of that data.
     using SamplerFork = std::shared_ptr<void> (*)(const RoadGenerationWorld& world, RoadGenerationWorld& copy);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -635,5 +636,137 @@ TEST(BuilderRoadsCells, FindsTheCellOfAWorldCoordinate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(BuilderRoads::CellIndex(c.v), c.cell);
+    }
+}
+
+namespace {
+
+/// A terrain whose answers the kept-sample tests choose point by point, and which counts the
+/// questions it is asked.
+struct CountingTerrain {
+    TestRoadTerrain plane;
+    /// Answered at (oddX, oddZ) instead of the plane's sample.
+    float oddX = 1e9f;
+    float oddZ = 1e9f;
+    RoadSample odd;
+    int32_t calls = 0;
+
+    static void Sample(void* data, float x, float z, RoadSample& out)
+    {
+        auto& t = *static_cast<CountingTerrain*>(data);
+        ++t.calls;
+        TestRoadTerrain::Sample(&t.plane, x, z, out);
+        if (x == t.oddX && z == t.oddZ)
+            out = t.odd;
+    }
+    RoadSampleFunction Function() { return {&Sample, this}; }
+};
+
+bool SameSample(const RoadSample& a, const RoadSample& b)
+{
+    return std::memcmp(&a, &b, sizeof(RoadSample)) == 0;
+}
+
+} // namespace
+
+TEST(BuilderRoadsKeptSamples, AKeptSampleAnswersAsTheFunctionWouldAndOnlyAnswersThatFunction)
+{
+    // A kept corner is read back bit for bit, and the function is not asked again; an answer that
+    // cannot be read back so (another weight, another point, the NaN that marks no sample) is
+    // asked for each time, and so is any other function or data.
+    struct Case {
+        const char* what;
+        RoadSample odd;
+        bool kept;
+    };
+    const float nanOfNoSample = std::bit_cast<float>(-1);
+    const Case cases[] = {
+        {"the plane's own sample", {60.0f, 1.5f, 90.0f, 1.0f}, true},
+        {"a negative zero height", {60.0f, -0.0f, 90.0f, 1.0f}, true},
+        {"a quiet NaN height", {60.0f, std::nanf(""), 90.0f, 1.0f}, true},
+        {"a heavier weight", {60.0f, 1.5f, 90.0f, 4.0f}, false},
+        {"another point", {61.0f, 1.5f, 90.0f, 1.0f}, false},
+        {"the NaN of no sample", {60.0f, nanOfNoSample, 90.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto builder = QuietBuilder();
+        CountingTerrain terrain;
+        terrain.plane.slopeX = 0.025f;
+        terrain.oddX = 60.0f;
+        terrain.oddZ = 90.0f;
+        terrain.odd = c.odd;
+        builder->KeepSamplesOf(terrain.Function());
+        for (int32_t pass = 0; pass < 3; ++pass) {
+            RoadSample read;
+            builder->SampleCorner(terrain.Function(), 2, 3, read);
+            EXPECT_TRUE(SameSample(read, c.odd));
+        }
+        EXPECT_EQ(terrain.calls, c.kept ? 1 : 3);
+
+        CountingTerrain other = terrain;
+        RoadSample read;
+        builder->SampleCorner(other.Function(), 2, 3, read);
+        EXPECT_EQ(other.calls, terrain.calls + 1);
+        builder->KeepSamplesOf({});
+        builder->SampleCorner(terrain.Function(), 2, 3, read);
+        EXPECT_TRUE(SameSample(read, c.odd));
+        EXPECT_EQ(terrain.calls, (c.kept ? 1 : 3) + 1);
+    }
+}
+
+TEST(BuilderRoadsKeptSamples, ABuilderThatKeepsSamplesFindsTheRoutesOfAFreshOne)
+{
+    // Searches that cross each other's cells on a slope with a heavy corner, one builder keeping
+    // its samples across all of them, a fresh builder for each: the same paths, point for point,
+    // and the keeping one asks the terrain for far fewer samples.
+    CountingTerrain terrain;
+    terrain.plane = {0.02f, -0.01f, 300.0f, 150.0f, 6.0f};
+    auto keeping = QuietBuilder();
+    const auto memo = std::make_shared<RoadSampleMemo>();
+    keeping->KeepSamplesOf(terrain.Function(), memo);
+    const float ends[][4] = {{35.0f, 95.0f, 1235.0f, 95.0f},   {1235.0f, 95.0f, 35.0f, 95.0f},
+                             {35.0f, -400.0f, 700.0f, 700.0f}, {700.0f, 700.0f, 35.0f, -400.0f},
+                             {65.0f, 400.0f, 900.0f, -300.0f}, {35.0f, 95.0f, 1235.0f, 95.0f}};
+    int32_t keepingCalls = 0;
+    int32_t freshCalls = 0;
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e[0] + e[2]);
+        std::vector<Vec2f> fromKeeping(BuilderRoads::kPathCapacity);
+        terrain.calls = 0;
+        const int32_t n = keeping->FindPath(fromKeeping.data(), BuilderRoads::kPathCapacity, terrain.Function(),
+                                            &TestDistanceCost, -1, -1, e[0], e[1], e[2], e[3]);
+        keepingCalls += terrain.calls;
+        auto fresh = QuietBuilder();
+        std::vector<Vec2f> fromFresh(BuilderRoads::kPathCapacity);
+        terrain.calls = 0;
+        const int32_t m = fresh->FindPath(fromFresh.data(), BuilderRoads::kPathCapacity, terrain.Function(),
+                                          &TestDistanceCost, -1, -1, e[0], e[1], e[2], e[3]);
+        freshCalls += terrain.calls;
+        ASSERT_GT(n, 2);
+        ASSERT_EQ(n, m);
+        EXPECT_EQ(std::memcmp(fromKeeping.data(), fromFresh.data(), static_cast<size_t>(n) * sizeof(Vec2f)), 0);
+    }
+    EXPECT_LT(keepingCalls * 2, freshCalls);
+
+    // A builder handed the same memo with a twin of the terrain (other data, the same answers)
+    // finds the same routes without asking its twin about a corner the first builder sampled.
+    CountingTerrain twin = terrain;
+    auto sharing = QuietBuilder();
+    sharing->KeepSamplesOf(twin.Function(), memo);
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e[0] + e[2]);
+        std::vector<Vec2f> fromSharing(BuilderRoads::kPathCapacity);
+        std::vector<Vec2f> fromFresh(BuilderRoads::kPathCapacity);
+        twin.calls = 0;
+        const int32_t n = sharing->FindPath(fromSharing.data(), BuilderRoads::kPathCapacity, twin.Function(),
+                                            &TestDistanceCost, -1, -1, e[0], e[1], e[2], e[3]);
+        // Only the start and end points are sampled (they lie off their cells' corners, or are
+        // sampled as points), and the heavy corner, whose weight is not kept, when a search reaches it.
+        EXPECT_LE(twin.calls, 3);
+        const int32_t m = QuietBuilder()->FindPath(fromFresh.data(), BuilderRoads::kPathCapacity, terrain.Function(),
+                                                   &TestDistanceCost, -1, -1, e[0], e[1], e[2], e[3]);
+        ASSERT_EQ(n, m);
+        EXPECT_EQ(std::memcmp(fromSharing.data(), fromFresh.data(), static_cast<size_t>(n) * sizeof(Vec2f)), 0);
     }
 }
