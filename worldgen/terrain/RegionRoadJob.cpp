@@ -300,6 +300,9 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     // (those of pairs not held are not numbers, never the least), and only its pairs at the
     // word's least distance are met in order.
     for (int32_t word = 0; word < kHalfRing / 64; ++word) {
+        // Late in a walk most words hold no first entry: the second ones' bits are not gathered.
+        if (held[static_cast<size_t>(word)] == 0)
+            continue;
         uint64_t pairs = held[static_cast<size_t>(word)] & HeldFrom(64 * word + kHalfRing + offset);
         if (pairs == 0)
             continue;
