@@ -28,9 +28,8 @@ constexpr float kProbeStep = 30.0f;
 static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove + 1.0f));
 constexpr float kSteepSlope = 0.25f;
 
-/// The unit vector of v, or v itself when it is too short to have a direction. Inlined by force:
-/// the relaxation takes several a point and pass, and a call costs about what the body does.
-[[gnu::always_inline]] inline Vec2f ShapingUnit(const Vec2f& v)
+/// The unit vector of v, or v itself when it is too short to have a direction.
+Vec2f ShapingUnit(const Vec2f& v)
 {
     const float lengthSq = v.LengthSq();
     return lengthSq > 1e-6f ? v / std::sqrt(lengthSq) : v;
@@ -50,8 +49,7 @@ void RelaxSample(const BuilderRoads& builder, const RoadSampleFunction& sample, 
 /// lies in a cell that a candidate near it looked at a pass before.
 class RelaxCellMarks {
 public:
-    // Inlined by force: asked twice a point and pass, and mostly answered from the table.
-    [[gnu::always_inline]] uint8_t At(const BuilderRoads& builder, const Vec2f& p)
+    uint8_t At(const BuilderRoads& builder, const Vec2f& p)
     {
         const int32_t x = BuilderRoads::CellIndex(p.x);
         const int32_t z = BuilderRoads::CellIndex(p.y);
