@@ -90,19 +90,6 @@ void PolylineCrossings::Bind(const Vec2f* points, int32_t n)
     }
 }
 
-void PolylineCrossings::PointMoved(int32_t k)
-{
-    const Vec2f& p = polyline[k];
-    // The point ends one run and starts the next.
-    for (const int32_t r : {k / kRunSegments - (k % kRunSegments == 0 ? 1 : 0), k / kRunSegments}) {
-        if (r < 0 || r >= static_cast<int32_t>(runs.size()))
-            continue;
-        Box& box = runs[static_cast<size_t>(r)];
-        box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
-        box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
-    }
-}
-
 float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
                                         const Vec2f& segmentEnd, Vec2f& crossing, int32_t& segment) const
 {
