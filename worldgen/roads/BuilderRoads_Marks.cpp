@@ -50,13 +50,13 @@ struct PartCells {
     int32_t z0 = 0;
     uint32_t rows[kSide] = {};
 
-    /// Adds the square of half-side r centred on the cell, within clip (a rectangle of the part).
-    void AddSquare(int32_t cx, int32_t cz, int32_t r, const CellRect& clip)
+    /// Adds the cells xLow .. xHigh by zLow .. zHigh within clip (a rectangle of the part).
+    void AddRect(int32_t xLow, int32_t xHigh, int32_t zLow, int32_t zHigh, const CellRect& clip)
     {
-        const int32_t left = std::max(cx - r, clip.x0) - x0;
-        const int32_t right = std::min(cx + r, clip.x1) - x0;
-        const int32_t low = std::max(cz - r, clip.z0) - z0;
-        const int32_t high = std::min(cz + r, clip.z1) - z0;
+        const int32_t left = std::max(xLow, clip.x0) - x0;
+        const int32_t right = std::min(xHigh, clip.x1) - x0;
+        const int32_t low = std::max(zLow, clip.z0) - z0;
+        const int32_t high = std::min(zHigh, clip.z1) - z0;
         if (left > right || low > high)
             return;
         const uint32_t bits = ((2u << right) - 1u) & ~((1u << left) - 1u);
@@ -125,9 +125,32 @@ void AddLineSquares(PartCells& part, int32_t x0, int32_t z0, int32_t x1, int32_t
     int32_t b = 0;
     int32_t error = 0;
     line.Before(first, b, error);
+    // The squares of the steps between two minor steps share their minor position and follow
+    // one another along the major axis: their union is one rectangle, added once (the bits
+    // are the same, each cell being added once or many times).
+    int32_t runFirst = 0;
+    int32_t runLast = 0;
+    int32_t runMinor = 0;
+    bool running = false;
+    const auto addRun = [&] {
+        const int32_t majorLow = std::min(runFirst, runLast) - r;
+        const int32_t majorHigh = std::max(runFirst, runLast) + r;
+        if (line.alongX)
+            part.AddRect(majorLow, majorHigh, runMinor - r, runMinor + r, clip);
+        else
+            part.AddRect(runMinor - r, runMinor + r, majorLow, majorHigh, clip);
+    };
     const auto square = [&](int32_t sa, int32_t sb) {
-        const auto [cx, cz] = line.Cell(sa, sb);
-        part.AddSquare(cx, cz, r, clip);
+        if (running && sb == runMinor) {
+            runLast = sa;
+            return;
+        }
+        if (running)
+            addRun();
+        running = true;
+        runFirst = sa;
+        runLast = sa;
+        runMinor = sb;
     };
     for (int32_t k = first; k <= last; ++k) {
         const int32_t a = line.majorStart + k * line.majorStep;
@@ -141,6 +164,8 @@ void AddLineSquares(PartCells& part, int32_t x0, int32_t z0, int32_t x1, int32_t
             square(a, b);
         }
     }
+    if (running)
+        addRun();
 }
 
 /// Adds kind to a cell's value, or makes it the latest again: true when it was added.

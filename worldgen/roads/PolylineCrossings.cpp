@@ -4,6 +4,8 @@
 #include "worldgen/roads/RoadShaping.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -11,10 +13,47 @@ namespace {
 constexpr float kCrossingBoxMargin = PolylineCrossings::kBoxMargin;
 constexpr float kShortestBoxedCrossingSq = PolylineCrossings::kShortestBoxedSq;
 
+/// Whether segment k of the points, from point k to point k + 1, crosses the segment no farther
+/// than the limit from its start.
+bool SegmentNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline, int32_t k,
+                       float limitSq)
+{
+    Vec2f x;
+    return IntersectSegments2D(x, segmentStart, segmentEnd, polyline[k], polyline[k + 1])
+        && (x - segmentStart).LengthSq() < limitSq;
+}
+
+/// PolylineCrossingNearerThan over one whole run: every point's side of the segment's line is
+/// found first, in a loop the compiler runs on several points at once (each lane rounds as the
+/// one-point test does), and only the segments whose ends are not strictly on one side are met.
+bool RunCrossingNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline, float limitSq)
+{
+    constexpr int32_t kPoints = PolylineCrossings::kRunSegments + 1;
+    const Vec2f s = segmentEnd - segmentStart;
+    std::array<float, kPoints> side{};
+    for (size_t k = 0; k < side.size(); ++k)
+        side[k] = Vec2f::Cross(s, polyline[k] - segmentStart);
+    uint32_t above = 0;
+    uint32_t below = 0;
+    for (size_t k = 0; k < side.size(); ++k) {
+        above |= static_cast<uint32_t>(side[k] > 0.0f) << k;
+        below |= static_cast<uint32_t>(side[k] < 0.0f) << k;
+    }
+    constexpr uint32_t kSegments = (uint32_t{1} << PolylineCrossings::kRunSegments) - 1;
+    // Segment k lies on one side when both its points do.
+    for (uint32_t met = ~((above & (above >> 1)) | (below & (below >> 1))) & kSegments; met != 0; met &= met - 1) {
+        if (SegmentNearerThan(segmentStart, segmentEnd, polyline, std::countr_zero(met), limitSq))
+            return true;
+    }
+    return false;
+}
+
 /// NearestPolylineCrossing's test of each segment, up to the first crossing nearer than limitSq.
 bool PolylineCrossingNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline,
                                 int32_t count, float limitSq)
 {
+    if (count == PolylineCrossings::kRunSegments + 1)
+        return RunCrossingNearerThan(segmentStart, segmentEnd, polyline, limitSq);
     const Vec2f s = segmentEnd - segmentStart;
     if (count < 2)
         return false;
@@ -48,19 +87,6 @@ void PolylineCrossings::Bind(const Vec2f* points, int32_t n)
             box.high = {std::max(box.high.x, points[k].x), std::max(box.high.y, points[k].y)};
         }
         runs.push_back(box);
-    }
-}
-
-void PolylineCrossings::PointMoved(int32_t k)
-{
-    const Vec2f& p = polyline[k];
-    // The point ends one run and starts the next.
-    for (const int32_t r : {k / kRunSegments - (k % kRunSegments == 0 ? 1 : 0), k / kRunSegments}) {
-        if (r < 0 || r >= static_cast<int32_t>(runs.size()))
-            continue;
-        Box& box = runs[static_cast<size_t>(r)];
-        box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
-        box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/maths/Vec2f.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +33,18 @@ public:
     /// the second: the same answers, with the runs' boxes read once for both.
     void AnyNearerInRangeEach(int32_t first, int32_t last, const Vec2f& startA, const Vec2f& endA, const Vec2f& startB,
                               const Vec2f& endB, float limitSq, bool& nearA, bool& nearB) const;
-    /// Point k now lies where the polyline says: the boxes grow to hold it.
-    void PointMoved(int32_t k);
+    /// Point k now lies where the polyline says: the boxes grow to hold it. Inline: the
+    /// relaxation reports every point it moves, at least once a point and pass.
+    void PointMoved(int32_t k)
+    {
+        const Vec2f& p = polyline[k];
+        // The point ends one run and starts the next.
+        const int32_t r = k / kRunSegments;
+        if (k % kRunSegments == 0 && r > 0 && r - 1 < static_cast<int32_t>(runs.size()))
+            runs[static_cast<size_t>(r - 1)].Grow(p);
+        if (r < static_cast<int32_t>(runs.size()))
+            runs[static_cast<size_t>(r)].Grow(p);
+    }
 
     /// Segments per run.
     static constexpr int32_t kRunSegments = 8;
@@ -52,6 +63,11 @@ private:
         bool Meets(const Vec2f& low2, const Vec2f& high2) const
         {
             return !(high.x < low2.x || low.x > high2.x || high.y < low2.y || low.y > high2.y);
+        }
+        void Grow(const Vec2f& p)
+        {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
         }
     };
 

@@ -13,14 +13,19 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <vector>
+
+#include <emmintrin.h>
 
 namespace {
 
 constexpr int32_t kRegionAttempts = 120;
 constexpr int32_t kHalfRing = RoadRegion::kRingSize / 2;
 constexpr int32_t kRingWords = RoadRegion::kRingSize / 64;
+constexpr int32_t kRingTail = 64;
+constexpr float kNoPoint = std::numeric_limits<float>::quiet_NaN();
 
 /// The inverse of an odd number modulo 2^32 (Newton's iteration, each step doubling the bits).
 uint32_t OddInverse(uint32_t odd)
@@ -98,7 +103,10 @@ public:
     void Run();
 
 private:
-    bool ValidPair(int32_t i, int32_t j) const;
+    /// The squared distances of the 64 pairs of ring entries i0 + k and j0 + k (tail indices
+    /// allowed) into distances: infinite for a pair that is not valid, not a number for one with
+    /// an entry that holds no point. Answers the least, infinite for none.
+    float PairDistances(size_t i0, size_t j0, std::array<float, 64>& distances) const;
     ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride);
     void ClearPair(const ChordPair& pair);
     /// Appends a chosen pair to the walk, with the memo of its entries.
@@ -124,10 +132,13 @@ private:
     StockRoads& roads;
     /// The ring, whose pairs are cleared as the walk tries them.
     RoadRegion::Ring ring;
-    /// The point of each ring entry (valid where the entry holds one).
-    std::array<Vec2f, RoadRegion::kRingSize> ringPoints{};
-    /// Per ring entry holding a point: its piece x 2, plus 1 when the piece's road is typed.
-    std::array<int32_t, RoadRegion::kRingSize> ringKeys{};
+    /// The point of each ring entry, not a number where the entry holds none (any more), so that
+    /// its distances to others are never the least. The first kRingTail entries come again after
+    /// the last, so that a word of pairs reads its second entries in one stretch.
+    std::array<Vec2f, RoadRegion::kRingSize + kRingTail> ringPoints{};
+    /// Per ring entry holding a point: its piece x 2, plus 1 when the piece's road is typed; with
+    /// the same tail.
+    std::array<int32_t, RoadRegion::kRingSize + kRingTail> ringKeys{};
     /// A bit per ring entry (entry k is bit k % 64 of word k / 64): whether it holds a point still.
     /// A pair needs both its entries held, and most attempts late in a walk find no such pair: a
     /// few words of bits tell so.
@@ -193,6 +204,7 @@ void RegionJob::BuildRing(bool inside, const Vec2f& centre)
             const RegionRingEntry entry = ring[k];
             if (entry.piece < 0) {
                 before = entry;
+                ringPoints[k] = {kNoPoint, kNoPoint};
                 continue;
             }
             // The empty buckets of an angular ring repeat the entry before them.
@@ -207,12 +219,17 @@ void RegionJob::BuildRing(bool inside, const Vec2f& centre)
         }
         held[word] = bits;
     }
+    std::copy_n(ringPoints.begin(), kRingTail, ringPoints.begin() + RoadRegion::kRingSize);
+    std::copy_n(ringKeys.begin(), kRingTail, ringKeys.begin() + RoadRegion::kRingSize);
 }
 
 void RegionJob::ClearEntry(int32_t k)
 {
     ring[static_cast<size_t>(k)] = {};
     held[static_cast<size_t>(k / 64)] &= ~(uint64_t{1} << (k % 64));
+    ringPoints[static_cast<size_t>(k)] = {kNoPoint, kNoPoint};
+    if (k < kRingTail)
+        ringPoints[static_cast<size_t>(k + RoadRegion::kRingSize)] = {kNoPoint, kNoPoint};
 }
 
 uint64_t RegionJob::HeldFrom(int32_t k) const
@@ -225,12 +242,38 @@ uint64_t RegionJob::HeldFrom(int32_t k) const
     return (low >> shift) | (held[static_cast<size_t>((word + 1) % kRingWords)] << (64 - shift));
 }
 
-bool RegionJob::ValidPair(int32_t i, int32_t j) const
+float RegionJob::PairDistances(size_t i0, size_t j0, std::array<float, 64>& distances) const
 {
-    // Both entries are held: their pieces differ, and one of them is typed.
-    const int32_t a = ringKeys[static_cast<size_t>(i)];
-    const int32_t b = ringKeys[static_cast<size_t>(j)];
-    return (a >> 1) != (b >> 1) && ((a | b) & 1) != 0;
+    // Four pairs at a time, each lane computing what one pair's test would: a valid pair's
+    // entries lie on different pieces, one of them typed; its distance is the sum of its squared
+    // differences, rounded as one pair's would be. A lane whose distance is not a number never
+    // becomes the least (min keeps the running least then).
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 infinite = _mm_set1_ps(INFINITY);
+    __m128 least = infinite;
+    for (size_t k = 0; k < distances.size(); k += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ringKeys[i0 + k]));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ringKeys[j0 + k]));
+        const __m128i samePiece = _mm_cmpeq_epi32(_mm_srai_epi32(a, 1), _mm_srai_epi32(b, 1));
+        const __m128i untyped = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(a, b), one), zero);
+        const __m128 invalid = _mm_castsi128_ps(_mm_or_si128(samePiece, untyped));
+        const __m128 p01 = _mm_loadu_ps(&ringPoints[i0 + k].x);
+        const __m128 p23 = _mm_loadu_ps(&ringPoints[i0 + k + 2].x);
+        const __m128 q01 = _mm_loadu_ps(&ringPoints[j0 + k].x);
+        const __m128 q23 = _mm_loadu_ps(&ringPoints[j0 + k + 2].x);
+        const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)),
+                                     _mm_shuffle_ps(q01, q23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)),
+                                     _mm_shuffle_ps(q01, q23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 d = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 kept = _mm_or_ps(_mm_and_ps(invalid, infinite), _mm_andnot_ps(invalid, d));
+        _mm_storeu_ps(&distances[k], kept);
+        least = _mm_min_ps(kept, least);
+    }
+    std::array<float, 4> lanes{};
+    _mm_storeu_ps(lanes.data(), least);
+    return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
 }
 
 ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride)
@@ -251,18 +294,31 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     ChordPair best;
     float bestDistance = INFINITY;
     uint32_t bestStep = 0;
-    // The pairs whose two entries are held, a word of first entries at a time.
+    // The pairs whose two entries are held, a word of first entries at a time. The pair kept is
+    // the one of the least distance and, of equal ones, the least step: the same whatever order
+    // the pairs are met in, as no two share a step. So a word's distances are found together
+    // (those of pairs not held are not numbers, never the least), and only its pairs at the
+    // word's least distance are met in order.
     for (int32_t word = 0; word < kHalfRing / 64; ++word) {
+        // Late in a walk most words hold no first entry: the second ones' bits are not gathered.
+        if (held[static_cast<size_t>(word)] == 0)
+            continue;
         uint64_t pairs = held[static_cast<size_t>(word)] & HeldFrom(64 * word + kHalfRing + offset);
+        if (pairs == 0)
+            continue;
+        const auto i0 = static_cast<size_t>(64 * word);
+        const auto j0 = static_cast<size_t>((64 * word + kHalfRing + offset) & (RoadRegion::kRingSize - 1));
+        std::array<float, 64> distances;
+        const float least = PairDistances(i0, j0, distances);
+        if (!(least <= bestDistance) || least == INFINITY)
+            continue;
         while (pairs != 0) {
             const int32_t i = 64 * word + std::countr_zero(pairs);
+            const float d = distances[static_cast<size_t>(std::countr_zero(pairs))];
             pairs &= pairs - 1;
             const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
-            if (!ValidPair(i, j))
+            if (d != least)
                 continue;
-            const Vec2f a = ringPoints[static_cast<size_t>(i)];
-            const Vec2f b = ringPoints[static_cast<size_t>(j)];
-            const float d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
             if (d < bestDistance || (best.i >= 0 && d == bestDistance && firstMet(i) < bestStep)) {
                 bestDistance = d;
                 best = {i, j};
