@@ -1,5 +1,6 @@
 #include "worldgen/terrain/DecorSandDunes.h"
 
+#include "engine/maths/SineLanes.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GroundQuery.h"
 #include "worldgen/terrain/TerrainShaping.h"
@@ -20,8 +21,6 @@ float RidgeWith(float k, float magnitude, float c, float noise)
         r = r - c * noise;
     return r;
 }
-
-float Ridge(float k, float f, float c, float noise) { return RidgeWith(k, std::fabs(std::sin(f)), c, noise); }
 
 // The highest the ridge set can reach whatever sin f is: k >= 0 and every step rounds monotonically,
 // so the value with |sin f| at 0 bounds the rounded one from above.
@@ -63,42 +62,83 @@ namespace {
 
 using Pattern = DecorSandDunes::Pattern;
 
-// The pattern's first sines: the slopes of its two ridge sets.
-void SlopeSines(Pattern& q)
+// The pattern's first sines, the slopes of its two ridge sets: their arguments, and the slopes from
+// the sines.
+void SlopeArguments(const Pattern& q, float& first, float& second)
 {
     const float sx = 3.0f * q.slowX;
     const float d = 0.707f * q.x - 0.707f * q.z;
-    q.k1 = (std::sin(0.03517f * d + sx) + 1.0f) / 2.0f;
-    q.k2 = (std::sin(sx + 0.02273f * d) + 1.0f) / 2.0f;
+    first = 0.03517f * d + sx;
+    second = sx + 0.02273f * d;
 }
 
-// The ridge sets' phases and the sines of twice them, which decide whether the ridge noise is read.
-void PhaseSines(Pattern& q)
+void SetSlopes(Pattern& q, float first, float second)
+{
+    q.k1 = (first + 1.0f) / 2.0f;
+    q.k2 = (second + 1.0f) / 2.0f;
+}
+
+void SlopeSines(Pattern& q)
+{
+    float first = 0.0f;
+    float second = 0.0f;
+    SlopeArguments(q, first, second);
+    SetSlopes(q, std::sin(first), std::sin(second));
+}
+
+// The ridge sets' phases; the sines of twice them decide whether the ridge noise is read.
+void SetPhases(Pattern& q)
 {
     const float sz = 3.0f * q.slowZ;
     const float e = 0.707f * q.x + 0.707f * q.z;
     q.f1 = 0.75f * q.k1 + 0.01713f * e + sz;
-    q.c1 = std::sin(2.0f * q.f1);
     q.f2 = sz + 0.75f * q.k2 + 0.00975f * e;
+}
+
+void PhaseSines(Pattern& q)
+{
+    SetPhases(q);
+    q.c1 = std::sin(2.0f * q.f1);
     q.c2 = std::sin(2.0f * q.f2);
 }
 
 bool ReadsRidgeNoise(const Pattern& q) { return q.c1 > 0.0f || q.c2 > 0.0f; }
 
-// The higher ridge set wins. Where the first set's ceiling cannot beat the second's value, the
-// first's sine is not needed: the comparison would also pick the second (NaNs included).
-float FinishPattern(const Pattern& q)
+// The ridges' noise term, the second ridge set from the sine of its phase, and whether the first set
+// can beat it: where the first set's ceiling cannot beat the second's value, the first's sine is
+// not needed, as the comparison would also pick the second (NaNs included).
+float RidgeNoise(const Pattern& q) { return 0.15f * terrainshaping::EaseQ(2.0f * q.ridgeValue - 1.0f); }
+
+float SecondRidges(const Pattern& q, float sine, float noise)
 {
-    const float noise = 0.15f * terrainshaping::EaseQ(2.0f * q.ridgeValue - 1.0f);
-    const float second = 25.0f * Ridge(q.k2, q.f2, q.c2, noise);
-    float ridges = second;
-    if (15.0f * RidgeCeiling(q.k1, q.c1, noise) > second) {
-        const float first = 15.0f * Ridge(q.k1, q.f1, q.c1, noise);
-        ridges = first > second ? first : second;
-    }
+    return 25.0f * RidgeWith(q.k2, std::fabs(sine), q.c2, noise);
+}
+
+bool FirstRidgesMayWin(const Pattern& q, float second, float noise)
+{
+    return 15.0f * RidgeCeiling(q.k1, q.c1, noise) > second;
+}
+
+float HigherRidges(const Pattern& q, float sine, float second, float noise)
+{
+    const float first = 15.0f * RidgeWith(q.k1, std::fabs(sine), q.c1, noise);
+    return first > second ? first : second;
+}
+
+float PatternWithRidges(const Pattern& q, float ridges)
+{
     const float c = 2.0f * q.fastX * q.fastZ + ridges;
     const float m = terrainshaping::Clamp01((q.maskValue - 0.9f) * 8.0f);
     return q.a + q.b * (c - 0.33f * m + 13.0f) / 38.0f;
+}
+
+// The higher ridge set wins.
+float FinishPattern(const Pattern& q)
+{
+    const float noise = RidgeNoise(q);
+    const float second = SecondRidges(q, std::sin(q.f2), noise);
+    const float ridges = FirstRidgesMayWin(q, second, noise) ? HigherRidges(q, std::sin(q.f1), second, noise) : second;
+    return PatternWithRidges(q, ridges);
 }
 
 // Where a sand value puts a point: no dune (no calls), or an offset of one pattern call at
@@ -150,6 +190,27 @@ float Fill(float surface, float h)
 }
 
 } // namespace
+
+void DecorSandDunes::ReadAxisSines(Pattern* patterns, int count)
+{
+    static_assert(2 * kTermBlock <= AxisSineMemo::kMostAtOnce, "a block's pattern calls are asked at once");
+    float x[2 * kTermBlock];
+    float z[2 * kTermBlock];
+    for (int j = 0; j < count; ++j) {
+        x[j] = patterns[j].x;
+        z[j] = patterns[j].z;
+    }
+    AxisSineMemo::Sines alongX[2 * kTermBlock];
+    AxisSineMemo::Sines alongZ[2 * kTermBlock];
+    sinesX.AtEach(x, count, alongX);
+    sinesZ.AtEach(z, count, alongZ);
+    for (int j = 0; j < count; ++j) {
+        patterns[j].slowX = alongX[j].slow;
+        patterns[j].fastX = alongX[j].fast;
+        patterns[j].slowZ = alongZ[j].slow;
+        patterns[j].fastZ = alongZ[j].fast;
+    }
+}
 
 void DecorSandDunes::ReadAxisSines(Pattern& pattern)
 {
@@ -255,16 +316,54 @@ void DecorSandDunes::TermBlock(const Vec3f* points, const float* h, const float*
             results[calls++] = &parts[i][k];
         }
     }
+    ReadAxisSines(patterns, calls);
+    // Each stage's sines are found side by side, from the arguments the single call would take.
+    float arguments[2][2 * kTermBlock];
+    float sines[2][2 * kTermBlock];
     for (int j = 0; j < calls; ++j)
-        ReadAxisSines(patterns[j]);
-    for (int j = 0; j < calls; ++j)
-        SlopeSines(patterns[j]);
-    for (int j = 0; j < calls; ++j)
-        PhaseSines(patterns[j]);
+        SlopeArguments(patterns[j], arguments[0][j], arguments[1][j]);
+    SineLanes(arguments[0], sines[0], calls);
+    SineLanes(arguments[1], sines[1], calls);
+    for (int j = 0; j < calls; ++j) {
+        SetSlopes(patterns[j], sines[0][j], sines[1][j]);
+        SetPhases(patterns[j]);
+        arguments[0][j] = 2.0f * patterns[j].f1;
+        arguments[1][j] = 2.0f * patterns[j].f2;
+    }
+    SineLanes(arguments[0], sines[0], calls);
+    SineLanes(arguments[1], sines[1], calls);
+    for (int j = 0; j < calls; ++j) {
+        patterns[j].c1 = sines[0][j];
+        patterns[j].c2 = sines[1][j];
+    }
     for (int j = 0; j < calls; ++j)
         ReadPatternNoise(patterns[j]);
+    // The second ridge set's sine for every call, the first's only where that set may win.
     for (int j = 0; j < calls; ++j)
-        *results[j] = FinishPattern(patterns[j]);
+        arguments[0][j] = patterns[j].f2;
+    SineLanes(arguments[0], sines[0], calls);
+    float noise[2 * kTermBlock];
+    float second[2 * kTermBlock];
+    int mayWin[2 * kTermBlock];
+    int contested = 0;
+    for (int j = 0; j < calls; ++j) {
+        noise[j] = RidgeNoise(patterns[j]);
+        second[j] = SecondRidges(patterns[j], sines[0][j], noise[j]);
+        if (FirstRidgesMayWin(patterns[j], second[j], noise[j])) {
+            mayWin[contested] = j;
+            arguments[1][contested++] = patterns[j].f1;
+        }
+    }
+    SineLanes(arguments[1], sines[1], contested);
+    float ridges[2 * kTermBlock];
+    for (int j = 0; j < calls; ++j)
+        ridges[j] = second[j];
+    for (int m = 0; m < contested; ++m) {
+        const int j = mayWin[m];
+        ridges[j] = HigherRidges(patterns[j], sines[1][m], second[j], noise[j]);
+    }
+    for (int j = 0; j < calls; ++j)
+        *results[j] = PatternWithRidges(patterns[j], ridges[j]);
     for (int i = 0; i < count; ++i) {
         if (bands[i].calls == 0) {
             fills[i] = Fill(base[i] - kNoDuneDepth, h[i]);

@@ -51,6 +51,8 @@ private:
     void TermBlock(const Vec3f* points, const float* h, const float* base, GroundQuery* records, int count,
                    float* fills);
     void ReadAxisSines(Pattern& pattern);
+    /// ReadAxisSines for count patterns in order, their sines found side by side.
+    void ReadAxisSines(Pattern* patterns, int count);
     void ReadPatternNoise(Pattern& pattern);
 
     GenWorldContext* owner = nullptr;

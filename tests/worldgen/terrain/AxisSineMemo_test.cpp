@@ -33,3 +33,45 @@ TEST(AxisSineMemo, GivesTheSinesThemselvesInAnyOrder)
             ExpectTheSines(memo, *it);
     }
 }
+
+// A query of several coordinates answers and keeps as the same coordinates asked one by one: with a
+// coordinate asked twice, one kept from before, and two that share a slot, in both orders.
+TEST(AxisSineMemo, CoordinatesAskedTogetherAreAskedInOrder)
+{
+    // Two coordinates of one slot: the second pushes the first out.
+    AxisSineMemo probe;
+    const float first = 17.25f;
+    float sharer = first;
+    probe.At(first);
+    for (int i = 1; probe.Holds(first); ++i) {
+        sharer = first + 0.5f * float(i);
+        probe.At(sharer);
+    }
+    const std::vector<std::vector<float>> queries = {
+        {first, sharer, first, 3.5f},
+        {sharer, first, -8.0f, sharer},
+        {first, first, first},
+        {1e-30f, -0.0f, 0.0f, 239999.5f, -60000.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f,
+         first, sharer},
+    };
+    for (const std::vector<float>& query : queries) {
+        AxisSineMemo oneByOne;
+        AxisSineMemo together;
+        for (AxisSineMemo* memo : {&oneByOne, &together}) {
+            memo->At(3.5f);
+            memo->At(sharer);
+        }
+        std::vector<AxisSineMemo::Sines> sines(query.size());
+        together.AtEach(query.data(), int(query.size()), sines.data());
+        for (size_t i = 0; i < query.size(); ++i) {
+            const AxisSineMemo::Sines expected = oneByOne.At(query[i]);
+            EXPECT_EQ(std::bit_cast<uint32_t>(sines[i].slow), std::bit_cast<uint32_t>(expected.slow)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(sines[i].fast), std::bit_cast<uint32_t>(expected.fast)) << i;
+        }
+        for (const float c : {first, sharer, 3.5f, -8.0f, 1e-30f, 0.0f, -0.0f, 13.0f}) {
+            EXPECT_EQ(together.Holds(c), oneByOne.Holds(c)) << c;
+            if (together.Holds(c))
+                ExpectTheSines(together, c);
+        }
+    }
+}

@@ -1,0 +1,190 @@
+#include "engine/maths/SineLanes.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace {
+
+// The C library's single-precision sine works in double precision: it reduces x by a multiple n of
+// pi/2 (from a rounded product below 120, from 192 bits of 4/pi above), then takes a polynomial of
+// the remainder r, the sine's for even n and the cosine's for odd n, and rounds the result to
+// float. Its FMA build fuses every product with the sum that follows it; the constants below are
+// its own, and each lane takes its steps in its order.
+constexpr double kHalfPiInverse = 0x1.45f306dc9c883p+23;   // 2^24 / (pi / 2)
+constexpr double kHalfPi = 0x1.921fb54442d18p+0;
+constexpr double kPiOver2To63 = 0x1.921fb54442d18p-62;     // pi / 2^63
+constexpr double kCos0 = 1.0;
+constexpr double kCos1 = -0x1.ffffffd0c621cp-2;
+constexpr double kCos2 = 0x1.55553e1068f19p-5;
+constexpr double kCos3 = -0x1.6c087e89a359dp-10;
+constexpr double kCos4 = 0x1.99343027bf8c3p-16;
+constexpr double kSin1 = -0x1.555545995a603p-3;
+constexpr double kSin2 = 0x1.1107605230bc4p-7;
+constexpr double kSin3 = -0x1.994eb3774cf24p-13;
+
+// 4/pi in 32-bit words, each one byte on from the last, so that three words starting anywhere in
+// the first sixteen hold the 96 bits a large value's reduction needs.
+constexpr uint32_t kFourOverPi[24] = {
+    0x000000a2, 0x0000a2f9, 0x00a2f983, 0xa2f9836e, 0xf9836e4e, 0x836e4e44, 0x6e4e4415, 0x4e441529,
+    0x441529fc, 0x1529fc27, 0x29fc2757, 0xfc2757d1, 0x2757d1f5, 0x57d1f534, 0xd1f534dd, 0xf534ddc0,
+    0x34ddc0db, 0xddc0db62, 0xc0db6295, 0xdb629599, 0x6295993c, 0x95993c43, 0x993c4390, 0x3c439041};
+
+// The top 12 bits of |x| (exponent and first mantissa bit) at which the steps change: below 2^-12
+// the sine is x, below pi/4 no reduction, below 120 the rounded reduction, past the largest
+// exponent a NaN or infinity.
+constexpr int32_t kTinyTop = 0x397;
+constexpr int32_t kQuarterPiTop = 0x3f4;
+constexpr int32_t kLargeTop = 0x42e;
+constexpr int32_t kFiniteTop = 0x7f7;
+
+/// Values of 120 or more reduced by their 192 bits of 4/pi: the remainder r, the multiple n of pi/2,
+/// and n plus the sign bit, which picks the result's sign.
+struct LargeLanes {
+    __m256d r;
+    __m128i multiple;
+    __m128i quadrant;
+};
+
+// Four lanes of the reduction's integer steps, 64-bit products from 32-bit ones. The remainder,
+// a 62-bit integer, becomes a double by its high half times 2^32 plus its low half: both exact,
+// the sum rounded once, as a conversion rounds.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline LargeLanes ReduceLargeLanes(__m128i bits)
+{
+    const __m128i index = _mm_and_si128(_mm_srli_epi32(bits, 26), _mm_set1_epi32(15));
+    const auto* table = reinterpret_cast<const int*>(kFourOverPi);
+    const __m128i low = _mm_i32gather_epi32(table, index, 4);
+    const __m128i middle = _mm_i32gather_epi32(table + 4, index, 4);
+    const __m128i high = _mm_i32gather_epi32(table + 8, index, 4);
+    const __m128i shift = _mm_and_si128(_mm_srli_epi32(bits, 23), _mm_set1_epi32(7));
+    const __m128i mantissa = _mm_sllv_epi32(
+        _mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x800000)), shift);
+    const __m256i wideMantissa = _mm256_cvtepu32_epi64(mantissa);
+    const __m256i lowProduct = _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_mullo_epi32(mantissa, low)), 32);
+    const __m256i middleProduct = _mm256_mul_epu32(wideMantissa, _mm256_cvtepu32_epi64(middle));
+    const __m256i highProduct = _mm256_srli_epi64(_mm256_mul_epu32(wideMantissa, _mm256_cvtepu32_epi64(high)), 32);
+    __m256i product = _mm256_add_epi64(_mm256_or_si256(highProduct, lowProduct), middleProduct);
+    const __m256i multiple = _mm256_srli_epi64(_mm256_add_epi64(product, _mm256_set1_epi64x(int64_t{1} << 61)), 62);
+    product = _mm256_sub_epi64(product, _mm256_slli_epi64(multiple, 62));
+    // The low and high 32-bit halves of each 64-bit lane, four each.
+    const __m256i halves = _mm256_permutevar8x32_epi32(product, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    const __m128i lowHalf = _mm256_castsi256_si128(halves);
+    const __m128i highHalf = _mm256_extracti128_si256(halves, 1);
+    const __m256d lowValue = _mm256_add_pd(
+        _mm256_cvtepi32_pd(_mm_xor_si128(lowHalf, _mm_set1_epi32(INT32_MIN))), _mm256_set1_pd(0x1p31));
+    const __m256d value = _mm256_fmadd_pd(_mm256_cvtepi32_pd(highHalf), _mm256_set1_pd(0x1p32), lowValue);
+    const __m128i n = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(multiple, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    return {_mm256_mul_pd(value, _mm256_set1_pd(kPiOver2To63)), n, _mm_add_epi32(n, _mm_srli_epi32(bits, 31))};
+}
+
+bool HasFmaSines()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+void SinesOneByOne(const float* x, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::sin(x[i]);
+}
+
+// Bits 0 or 1 of four 32-bit lanes as masks of four 64-bit lanes.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256d LaneMask(__m128i bit)
+{
+    return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_sub_epi32(_mm_setzero_si128(), bit)));
+}
+
+// Four lanes; false, with nothing written, when a lane is tiny, infinite or a NaN.
+[[gnu::target("avx2,fma")]] bool FourSines(const float* x, float* out)
+{
+    const __m128 v = _mm_loadu_ps(x);
+    const __m128i top = _mm_and_si128(_mm_srli_epi32(_mm_castps_si128(v), 20), _mm_set1_epi32(0x7ff));
+    const __m128i plain = _mm_and_si128(_mm_cmpgt_epi32(top, _mm_set1_epi32(kTinyTop)),
+                                        _mm_cmpgt_epi32(_mm_set1_epi32(kFiniteTop + 1), top));
+    if (_mm_movemask_ps(_mm_castsi128_ps(plain)) != 15)
+        return false;
+    const __m256d value = _mm256_cvtps_pd(v);
+
+    // The rounded reduction for every lane: n = round(x / (pi/2)) from its product with 2^24 /
+    // (pi/2), truncated and rounded by adding half and shifting; r = x - n pi/2, fused.
+    const __m128i scaled = _mm256_cvttpd_epi32(_mm256_mul_pd(value, _mm256_set1_pd(kHalfPiInverse)));
+    __m128i multiple = _mm_srai_epi32(_mm_add_epi32(scaled, _mm_set1_epi32(0x800000)), 24);
+    __m256d r = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(multiple), _mm256_set1_pd(kHalfPi), value);
+
+    // Below pi/4: no reduction.
+    const __m128i small = _mm_cmpgt_epi32(_mm_set1_epi32(kQuarterPiTop), top);
+    multiple = _mm_andnot_si128(small, multiple);
+    r = _mm256_blendv_pd(r, value, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(small)));
+    __m128i quadrant = multiple;
+
+    const __m128i large = _mm_cmpgt_epi32(top, _mm_set1_epi32(kLargeTop));
+    if (_mm_movemask_ps(_mm_castsi128_ps(large)) != 0) {
+        const LargeLanes reduced = ReduceLargeLanes(_mm_castps_si128(v));
+        r = _mm256_blendv_pd(r, reduced.r, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(large)));
+        multiple = _mm_blendv_epi8(multiple, reduced.multiple, large);
+        quadrant = _mm_blendv_epi8(quadrant, reduced.quadrant, large);
+    }
+
+    // The quadrant's bits 0 and 1 differing: the sine's sign is minus; bit 1 set: the cosine's.
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i sineMinus = _mm_and_si128(_mm_xor_si128(quadrant, _mm_srli_epi32(quadrant, 1)), one);
+    const __m128i cosineMinus = _mm_and_si128(_mm_srli_epi32(quadrant, 1), one);
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d x2 = _mm256_mul_pd(r, r);
+
+    const __m256d s = _mm256_xor_pd(r, _mm256_and_pd(LaneMask(sineMinus), signBit));
+    const __m256d sinHigh = _mm256_fmadd_pd(x2, _mm256_set1_pd(kSin3), _mm256_set1_pd(kSin2));
+    const __m256d x3 = _mm256_mul_pd(x2, s);
+    const __m256d x5 = _mm256_mul_pd(x3, x2);
+    const __m256d sinLow = _mm256_fmadd_pd(x3, _mm256_set1_pd(kSin1), s);
+    const __m256d sine = _mm256_fmadd_pd(sinHigh, x5, sinLow);
+
+    const __m256d x4 = _mm256_mul_pd(x2, x2);
+    const __m256d cosLow = _mm256_fmadd_pd(x2, _mm256_set1_pd(kCos1), _mm256_set1_pd(kCos0));
+    const __m256d cosHigh = _mm256_fmadd_pd(x2, _mm256_set1_pd(kCos4), _mm256_set1_pd(kCos3));
+    const __m256d x6 = _mm256_mul_pd(x2, x4);
+    const __m256d cosMiddle = _mm256_fmadd_pd(x4, _mm256_set1_pd(kCos2), cosLow);
+    const __m256d cosine = _mm256_xor_pd(_mm256_fmadd_pd(cosHigh, x6, cosMiddle),
+                                         _mm256_and_pd(LaneMask(cosineMinus), signBit));
+
+    const __m256d result = _mm256_blendv_pd(sine, cosine, LaneMask(_mm_and_si128(multiple, one)));
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(result));
+    return true;
+}
+
+[[gnu::target("avx2,fma")]] void SinesSideBySide(const float* x, float* out, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (!FourSines(x + i, out + i))
+            SinesOneByOne(x + i, out + i, 4);
+    }
+    if (i == n)
+        return;
+    // The last one to three in a padded quad (1 takes the plain steps).
+    float tail[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float sines[4];
+    std::memcpy(tail, x + i, sizeof(float) * static_cast<size_t>(n - i));
+    if (!FourSines(tail, sines))
+        SinesOneByOne(tail, sines, 4);
+    std::memcpy(out + i, sines, sizeof(float) * static_cast<size_t>(n - i));
+}
+
+} // namespace
+
+bool SineLanesSideBySide()
+{
+    static const bool sideBySide = HasFmaSines();
+    return sideBySide;
+}
+
+void SineLanes(const float* x, float* out, int n)
+{
+    if (SineLanesSideBySide())
+        SinesSideBySide(x, out, n);
+    else
+        SinesOneByOne(x, out, n);
+}
