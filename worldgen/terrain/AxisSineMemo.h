@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/maths/SineLanes.h"
 
@@ -31,43 +32,58 @@ public:
         return entry.sines;
     }
 
-    /// The sines of count coordinates (at most kMostAtOnce), out[i] that of At(c[i]) with the
-    /// coordinates asked in order, which leave the same entries behind; the sines the table lacks
-    /// are found side by side.
-    void AtEach(const float* c, int count, Sines* out)
+    /// The sines of count coordinates (at most kMostAtOnce), slowOut[i] and fastOut[i] those of
+    /// At(c[i]) with the coordinates asked in order, which leave the same entries behind; the sines
+    /// the table lacks are found side by side.
+    void AtEach(const float* c, int count, float* slowOut, float* fastOut)
     {
-        float slow[kMostAtOnce] = {};
-        float fast[kMostAtOnce] = {};
-        int missSlots[kMostAtOnce];
-        int source[kMostAtOnce];
+        // The slow sines' arguments and then the fast ones', found in one run.
+        float sines[2 * kMostAtOnce];
+        int missSlot[kMostAtOnce];
+        int missAt[kMostAtOnce];
         int misses = 0;
+        // Coordinates found in an entry that this query filled: their sines come with its own.
+        int lateAt[kMostAtOnce];
+        int lateFrom[kMostAtOnce];
+        int late = 0;
         for (int i = 0; i < count; ++i) {
             const uint32_t bits = std::bit_cast<uint32_t>(c[i]);
             const int slot = static_cast<int>(Slot(bits));
             Entry& entry = entries[slot];
-            source[i] = -1;
             if (entry.filled && entry.bits == bits) {
-                // An entry this query filled holds its sines only once they are found.
-                for (int m = misses - 1; m >= 0 && source[i] < 0; --m)
-                    source[i] = missSlots[m] == slot ? m : -1;
-                if (source[i] < 0)
-                    out[i] = entry.sines;
+                int m = misses - 1;
+                while (m >= 0 && missSlot[m] != slot)
+                    --m;
+                if (m < 0) {
+                    slowOut[i] = entry.sines.slow;
+                    fastOut[i] = entry.sines.fast;
+                } else {
+                    lateAt[late] = i;
+                    lateFrom[late++] = m;
+                }
                 continue;
             }
             entry.bits = bits;
             entry.filled = true;
-            missSlots[misses] = slot;
-            slow[misses] = 0.002f * c[i];
-            fast[misses] = 0.05f * c[i];
-            source[i] = misses++;
+            missSlot[misses] = slot;
+            missAt[misses] = i;
+            sines[misses] = 0.002f * c[i];
+            sines[kMostAtOnce + misses++] = 0.05f * c[i];
         }
-        SineLanes(slow, slow, misses);
-        SineLanes(fast, fast, misses);
-        for (int m = 0; m < misses; ++m)
-            entries[missSlots[m]].sines = {slow[m], fast[m]};
-        for (int i = 0; i < count; ++i) {
-            if (source[i] >= 0)
-                out[i] = {slow[source[i]], fast[source[i]]};
+        if (misses == 0)
+            return;
+        std::memmove(sines + misses, sines + kMostAtOnce, sizeof(float) * static_cast<size_t>(misses));
+        SineLanes(sines, sines, 2 * misses);
+        const float* slow = sines;
+        const float* fast = sines + misses;
+        for (int m = 0; m < misses; ++m) {
+            entries[missSlot[m]].sines = {slow[m], fast[m]};
+            slowOut[missAt[m]] = slow[m];
+            fastOut[missAt[m]] = fast[m];
+        }
+        for (int l = 0; l < late; ++l) {
+            slowOut[lateAt[l]] = slow[lateFrom[l]];
+            fastOut[lateAt[l]] = fast[lateFrom[l]];
         }
     }
 

@@ -200,15 +200,17 @@ void DecorSandDunes::ReadAxisSines(Pattern* patterns, int count)
         x[j] = patterns[j].x;
         z[j] = patterns[j].z;
     }
-    AxisSineMemo::Sines alongX[2 * kTermBlock];
-    AxisSineMemo::Sines alongZ[2 * kTermBlock];
-    sinesX.AtEach(x, count, alongX);
-    sinesZ.AtEach(z, count, alongZ);
+    float slowX[2 * kTermBlock];
+    float fastX[2 * kTermBlock];
+    float slowZ[2 * kTermBlock];
+    float fastZ[2 * kTermBlock];
+    sinesX.AtEach(x, count, slowX, fastX);
+    sinesZ.AtEach(z, count, slowZ, fastZ);
     for (int j = 0; j < count; ++j) {
-        patterns[j].slowX = alongX[j].slow;
-        patterns[j].fastX = alongX[j].fast;
-        patterns[j].slowZ = alongZ[j].slow;
-        patterns[j].fastZ = alongZ[j].fast;
+        patterns[j].slowX = slowX[j];
+        patterns[j].fastX = fastX[j];
+        patterns[j].slowZ = slowZ[j];
+        patterns[j].fastZ = fastZ[j];
     }
 }
 
@@ -317,50 +319,39 @@ void DecorSandDunes::TermBlock(const Vec3f* points, const float* h, const float*
         }
     }
     ReadAxisSines(patterns, calls);
-    // Each stage's sines are found side by side, from the arguments the single call would take.
-    float arguments[2][2 * kTermBlock];
-    float sines[2][2 * kTermBlock];
+    // Each stage's sines are found side by side, from the arguments the single call would take: the
+    // first set's in the first half of the run, the second set's in the second.
+    float sines[4 * kTermBlock];
+    float* first = sines;
+    float* second = sines + calls;
     for (int j = 0; j < calls; ++j)
-        SlopeArguments(patterns[j], arguments[0][j], arguments[1][j]);
-    SineLanes(arguments[0], sines[0], calls);
-    SineLanes(arguments[1], sines[1], calls);
+        SlopeArguments(patterns[j], first[j], second[j]);
+    SineLanes(sines, sines, 2 * calls);
     for (int j = 0; j < calls; ++j) {
-        SetSlopes(patterns[j], sines[0][j], sines[1][j]);
+        SetSlopes(patterns[j], first[j], second[j]);
         SetPhases(patterns[j]);
-        arguments[0][j] = 2.0f * patterns[j].f1;
-        arguments[1][j] = 2.0f * patterns[j].f2;
+        first[j] = 2.0f * patterns[j].f1;
+        second[j] = 2.0f * patterns[j].f2;
     }
-    SineLanes(arguments[0], sines[0], calls);
-    SineLanes(arguments[1], sines[1], calls);
+    SineLanes(sines, sines, 2 * calls);
     for (int j = 0; j < calls; ++j) {
-        patterns[j].c1 = sines[0][j];
-        patterns[j].c2 = sines[1][j];
+        patterns[j].c1 = first[j];
+        patterns[j].c2 = second[j];
     }
     for (int j = 0; j < calls; ++j)
         ReadPatternNoise(patterns[j]);
-    // The second ridge set's sine for every call, the first's only where that set may win.
-    for (int j = 0; j < calls; ++j)
-        arguments[0][j] = patterns[j].f2;
-    SineLanes(arguments[0], sines[0], calls);
-    float noise[2 * kTermBlock];
-    float second[2 * kTermBlock];
-    int mayWin[2 * kTermBlock];
-    int contested = 0;
+    // The ridge sets' sines: the first set's is read only where that set may win.
     for (int j = 0; j < calls; ++j) {
-        noise[j] = RidgeNoise(patterns[j]);
-        second[j] = SecondRidges(patterns[j], sines[0][j], noise[j]);
-        if (FirstRidgesMayWin(patterns[j], second[j], noise[j])) {
-            mayWin[contested] = j;
-            arguments[1][contested++] = patterns[j].f1;
-        }
+        first[j] = patterns[j].f1;
+        second[j] = patterns[j].f2;
     }
-    SineLanes(arguments[1], sines[1], contested);
+    SineLanes(sines, sines, 2 * calls);
     float ridges[2 * kTermBlock];
-    for (int j = 0; j < calls; ++j)
-        ridges[j] = second[j];
-    for (int m = 0; m < contested; ++m) {
-        const int j = mayWin[m];
-        ridges[j] = HigherRidges(patterns[j], sines[1][m], second[j], noise[j]);
+    for (int j = 0; j < calls; ++j) {
+        const float noise = RidgeNoise(patterns[j]);
+        ridges[j] = SecondRidges(patterns[j], second[j], noise);
+        if (FirstRidgesMayWin(patterns[j], ridges[j], noise))
+            ridges[j] = HigherRidges(patterns[j], first[j], ridges[j], noise);
     }
     for (int j = 0; j < calls; ++j)
         *results[j] = PatternWithRidges(patterns[j], ridges[j]);

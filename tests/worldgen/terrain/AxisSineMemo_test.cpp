@@ -61,12 +61,13 @@ TEST(AxisSineMemo, CoordinatesAskedTogetherAreAskedInOrder)
             memo->At(3.5f);
             memo->At(sharer);
         }
-        std::vector<AxisSineMemo::Sines> sines(query.size());
-        together.AtEach(query.data(), int(query.size()), sines.data());
+        std::vector<float> slow(query.size());
+        std::vector<float> fast(query.size());
+        together.AtEach(query.data(), int(query.size()), slow.data(), fast.data());
         for (size_t i = 0; i < query.size(); ++i) {
             const AxisSineMemo::Sines expected = oneByOne.At(query[i]);
-            EXPECT_EQ(std::bit_cast<uint32_t>(sines[i].slow), std::bit_cast<uint32_t>(expected.slow)) << i;
-            EXPECT_EQ(std::bit_cast<uint32_t>(sines[i].fast), std::bit_cast<uint32_t>(expected.fast)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(slow[i]), std::bit_cast<uint32_t>(expected.slow)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(fast[i]), std::bit_cast<uint32_t>(expected.fast)) << i;
         }
         for (const float c : {first, sharer, 3.5f, -8.0f, 1e-30f, 0.0f, -0.0f, 13.0f}) {
             EXPECT_EQ(together.Holds(c), oneByOne.Holds(c)) << c;
