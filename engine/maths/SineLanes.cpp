@@ -1,6 +1,5 @@
 #include "engine/maths/SineLanes.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -49,16 +48,27 @@ struct LargeLanes {
     __m128i quadrant;
 };
 
+// Word first + index of 4/pi for each of four indices (0 to 15): two eight-word rows permuted, and
+// the row of each index's bit 3 taken.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m128i FourOverPiWords(int first, __m128i index)
+{
+    const __m256i wide = _mm256_castsi128_si256(index);
+    const auto* words = reinterpret_cast<const __m256i*>(kFourOverPi + first);
+    const __m256i lower = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(words), wide);
+    const __m256i upper = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(words + 1), wide);
+    const __m128i upperRow = _mm_cmpgt_epi32(index, _mm_set1_epi32(7));
+    return _mm_blendv_epi8(_mm256_castsi256_si128(lower), _mm256_castsi256_si128(upper), upperRow);
+}
+
 // Four lanes of the reduction's integer steps, 64-bit products from 32-bit ones. The remainder,
 // a 62-bit integer, becomes a double by its high half times 2^32 plus its low half: both exact,
 // the sum rounded once, as a conversion rounds.
 [[gnu::target("avx2,fma"), gnu::always_inline]] inline LargeLanes ReduceLargeLanes(__m128i bits)
 {
     const __m128i index = _mm_and_si128(_mm_srli_epi32(bits, 26), _mm_set1_epi32(15));
-    const auto* table = reinterpret_cast<const int*>(kFourOverPi);
-    const __m128i low = _mm_i32gather_epi32(table, index, 4);
-    const __m128i middle = _mm_i32gather_epi32(table + 4, index, 4);
-    const __m128i high = _mm_i32gather_epi32(table + 8, index, 4);
+    const __m128i low = FourOverPiWords(0, index);
+    const __m128i middle = FourOverPiWords(4, index);
+    const __m128i high = FourOverPiWords(8, index);
     const __m128i shift = _mm_and_si128(_mm_srli_epi32(bits, 23), _mm_set1_epi32(7));
     const __m128i mantissa = _mm_sllv_epi32(
         _mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x800000)), shift);
@@ -76,7 +86,8 @@ struct LargeLanes {
     const __m256d lowValue = _mm256_add_pd(
         _mm256_cvtepi32_pd(_mm_xor_si128(lowHalf, _mm_set1_epi32(INT32_MIN))), _mm256_set1_pd(0x1p31));
     const __m256d value = _mm256_fmadd_pd(_mm256_cvtepi32_pd(highHalf), _mm256_set1_pd(0x1p32), lowValue);
-    const __m128i n = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(multiple, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    const __m128i n =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(multiple, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
     return {_mm256_mul_pd(value, _mm256_set1_pd(kPiOver2To63)), n, _mm_add_epi32(n, _mm_srli_epi32(bits, 31))};
 }
 
@@ -98,7 +109,7 @@ void SinesOneByOne(const float* x, float* out, int n)
 }
 
 // Four lanes; false, with nothing written, when a lane is tiny, infinite or a NaN.
-[[gnu::target("avx2,fma")]] bool FourSines(const float* x, float* out)
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline bool FourSines(const float* x, float* out)
 {
     const __m128 v = _mm_loadu_ps(x);
     const __m128i top = _mm_and_si128(_mm_srli_epi32(_mm_castps_si128(v), 20), _mm_set1_epi32(0x7ff));
@@ -106,26 +117,35 @@ void SinesOneByOne(const float* x, float* out, int n)
                                         _mm_cmpgt_epi32(_mm_set1_epi32(kFiniteTop + 1), top));
     if (_mm_movemask_ps(_mm_castsi128_ps(plain)) != 15)
         return false;
-    const __m256d value = _mm256_cvtps_pd(v);
 
-    // The rounded reduction for every lane: n = round(x / (pi/2)) from its product with 2^24 /
-    // (pi/2), truncated and rounded by adding half and shifting; r = x - n pi/2, fused.
-    const __m128i scaled = _mm256_cvttpd_epi32(_mm256_mul_pd(value, _mm256_set1_pd(kHalfPiInverse)));
-    __m128i multiple = _mm_srai_epi32(_mm_add_epi32(scaled, _mm_set1_epi32(0x800000)), 24);
-    __m256d r = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(multiple), _mm256_set1_pd(kHalfPi), value);
-
-    // Below pi/4: no reduction.
-    const __m128i small = _mm_cmpgt_epi32(_mm_set1_epi32(kQuarterPiTop), top);
-    multiple = _mm_andnot_si128(small, multiple);
-    r = _mm256_blendv_pd(r, value, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(small)));
-    __m128i quadrant = multiple;
-
+    __m256d r;
+    __m128i multiple;
+    __m128i quadrant;
     const __m128i large = _mm_cmpgt_epi32(top, _mm_set1_epi32(kLargeTop));
-    if (_mm_movemask_ps(_mm_castsi128_ps(large)) != 0) {
+    const int largeLanes = _mm_movemask_ps(_mm_castsi128_ps(large));
+    if (largeLanes == 15) {
         const LargeLanes reduced = ReduceLargeLanes(_mm_castps_si128(v));
-        r = _mm256_blendv_pd(r, reduced.r, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(large)));
-        multiple = _mm_blendv_epi8(multiple, reduced.multiple, large);
-        quadrant = _mm_blendv_epi8(quadrant, reduced.quadrant, large);
+        r = reduced.r;
+        multiple = reduced.multiple;
+        quadrant = reduced.quadrant;
+    } else {
+        // The rounded reduction: n = round(x / (pi/2)) from its product with 2^24 / (pi/2),
+        // truncated and rounded by adding half and shifting; r = x - n pi/2, fused.
+        const __m256d value = _mm256_cvtps_pd(v);
+        const __m128i scaled = _mm256_cvttpd_epi32(_mm256_mul_pd(value, _mm256_set1_pd(kHalfPiInverse)));
+        multiple = _mm_srai_epi32(_mm_add_epi32(scaled, _mm_set1_epi32(0x800000)), 24);
+        r = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(multiple), _mm256_set1_pd(kHalfPi), value);
+        // Below pi/4: no reduction.
+        const __m128i small = _mm_cmpgt_epi32(_mm_set1_epi32(kQuarterPiTop), top);
+        multiple = _mm_andnot_si128(small, multiple);
+        r = _mm256_blendv_pd(r, value, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(small)));
+        quadrant = multiple;
+        if (largeLanes != 0) {
+            const LargeLanes reduced = ReduceLargeLanes(_mm_castps_si128(v));
+            r = _mm256_blendv_pd(r, reduced.r, _mm256_castsi256_pd(_mm256_cvtepi32_epi64(large)));
+            multiple = _mm_blendv_epi8(multiple, reduced.multiple, large);
+            quadrant = _mm_blendv_epi8(quadrant, reduced.quadrant, large);
+        }
     }
 
     // The quadrant's bits 0 and 1 differing: the sine's sign is minus; bit 1 set: the cosine's.
