@@ -113,6 +113,11 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
     // measured faster for them than lanes.
     float detailA[kBatchBlock];
     float detailB[kBatchBlock];
+    // Scattered points find their held cells far apart: each is fetched ahead of its probe.
+    for (int i = 0; i < count; ++i) {
+        detailNoiseA.PrefetchHeld(points[i].x, points[i].z);
+        detailNoiseB.PrefetchHeld(points[i].x, points[i].z);
+    }
     for (int i = 0; i < count; ++i) {
         ValueNoise::SamplePair(detailNoiseA, points[i].x, points[i].z, detailA[i], detailNoiseB, points[i].x,
                                points[i].z, detailB[i]);

@@ -181,14 +181,18 @@ const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending
 const ValueNoise::CornerEntry& ValueNoise::FinishCellFrom(const PendingCell& pending, const float* c)
 {
     CornerEntry& entry = cornerCache[currentIndex];
-    FillEntry(entry, pending.j, pending.k, c);
-    // Filled, not copied: a copy would read the entry whole just after its fields were written.
+    // The form is worked out once and written to both: a copy would read the entry whole just
+    // after its fields were written.
+    const CornerEntry form = FormOf(pending.j, pending.k, c);
+    StoreForm(entry, form);
     if (heldCells) {
         CornerEntry& held = heldCells[HeldSlot(pending.j, pending.k)];
         held.keyX = pending.j;
         held.keyZ = pending.k;
-        FillEntry(held, pending.j, pending.k, c);
+        StoreForm(held, form);
     }
+    lastCellX = pending.j;
+    lastCellZ = pending.k;
     return entry;
 }
 
@@ -862,19 +866,32 @@ void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
         StepWalk(walk);
 }
 
-void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k, const float* c)
+ValueNoise::CornerEntry ValueNoise::FormOf(int32_t j, int32_t k, const float* c) const
 {
-    entry.levelTag = level;
-    entry.x0 = static_cast<float>(j) * fineSize;
-    entry.z0 = static_cast<float>(k) * fineSize;
-    entry.x1 = entry.x0 + fineSize;
-    entry.z1 = entry.z0 + fineSize;
-    entry.cellValue = c[0];
-    entry.slopeX = (c[1] - c[0]) * invFineSize;
-    entry.slopeZ = (c[3] - c[0]) * invFineSize;
-    entry.twist = ((c[2] - c[3]) * invFineSize - entry.slopeX) * invFineSize;
-    lastCellX = j;
-    lastCellZ = k;
+    CornerEntry form;
+    form.levelTag = level;
+    form.x0 = static_cast<float>(j) * fineSize;
+    form.z0 = static_cast<float>(k) * fineSize;
+    form.x1 = form.x0 + fineSize;
+    form.z1 = form.z0 + fineSize;
+    form.cellValue = c[0];
+    form.slopeX = (c[1] - c[0]) * invFineSize;
+    form.slopeZ = (c[3] - c[0]) * invFineSize;
+    form.twist = ((c[2] - c[3]) * invFineSize - form.slopeX) * invFineSize;
+    return form;
+}
+
+void ValueNoise::StoreForm(CornerEntry& entry, const CornerEntry& form)
+{
+    entry.levelTag = form.levelTag;
+    entry.x0 = form.x0;
+    entry.z0 = form.z0;
+    entry.x1 = form.x1;
+    entry.z1 = form.z1;
+    entry.cellValue = form.cellValue;
+    entry.slopeX = form.slopeX;
+    entry.slopeZ = form.slopeZ;
+    entry.twist = form.twist;
 }
 
 template void ValueNoise::SampleGroup<3>(GroupQuery (&)[3]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
+#include "worldgen/terrain/GridIndex.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,6 +131,13 @@ public:
     /// point's cell stays on the one-point path. The kept path is left as the last refined cell's.
     void SampleLanes(const float* x, const float* z, float* values, int n);
 
+    /// A hint that (x, z) will be asked soon: the held cell it would read is fetched ahead.
+    void PrefetchHeld(float x, float z) const
+    {
+        if (heldCells)
+            __builtin_prefetch(&heldCells[HeldSlot(FloorToGridIndex(x * cellScale), FloorToGridIndex(z * cellScale))]);
+    }
+
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
 
@@ -220,8 +228,10 @@ private:
     uint32_t Hash(int32_t px, int32_t pz) const;
     /// The table index of a midpoint from its hash terms px hashStepX + pz hashStepZ.
     static uint32_t HashOf(uint32_t terms);
-    /// Fills entry with fine cell (j, k)'s form from its fine corners c.
-    void FillEntry(CornerEntry& entry, int32_t j, int32_t k, const float* c);
+    /// Fine cell (j, k)'s form from its fine corners c, tagged with the level (its keys unset).
+    CornerEntry FormOf(int32_t j, int32_t k, const float* c) const;
+    /// Writes form's tag, bounds and terms into entry, keeping its keys.
+    static void StoreForm(CornerEntry& entry, const CornerEntry& form);
     /// The corner-cache entry of fine cell (j, k).
     static int CornerIndex(int32_t j, int32_t k)
     {
