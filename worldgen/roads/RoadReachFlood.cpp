@@ -118,9 +118,14 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
     back.open.push_back(back.Add(ex, ez, endSample, CellState::Entered));
     nextGoalMark = 0;
     // One step each in turn: the side that runs out first answers, after at most twice its own
-    // work.
+    // work. A start side that runs out answers before the goals' side takes its turn: the goals'
+    // side cannot meet a start from which no goal can be reached. Most of the region pass's chords
+    // that are ruled out start walled in, often after one step, and the goals' side would only lay
+    // the marks about the end.
     while (true) {
         Step step = StepAhead(ends);
+        if (step == Step::Going && ahead.open.empty())
+            step = Step::Done;
         if (step == Step::Going)
             step = StepBack(ends);
         if (step == Step::Done)

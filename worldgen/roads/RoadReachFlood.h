@@ -31,7 +31,8 @@ public:
     /// keep-out test; its weight is left at 1, as no weight the search gives it can turn a step
     /// away that weight 1 takes. A second flood runs back from the goals (the end cell and the
     /// builder's goal-marked cells) in turn with it, and the first that runs out answers None: a
-    /// goal walled in ends the answer as soon as a start walled in does.
+    /// goal walled in ends the answer as soon as a start walled in does, and a start walled in
+    /// answers before the backward flood's next step.
     Reach Flood(const BuilderRoads& builder, const RoadSampleFunction& sample, RoadCostFunction cost,
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);

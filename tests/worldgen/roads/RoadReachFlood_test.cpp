@@ -295,3 +295,41 @@ TEST(RoadReachFlood, LeavesFixedDirectionsAndOtherCostsToTheSearch)
                   c.reach);
     }
 }
+
+TEST(RoadReachFlood, AnswersAWalledInStartBeforeFloodingFromTheGoals)
+{
+    // The end is walled in by kept-out cells and a cell too steep to step down from; the start is
+    // walled in by blocked ones, or has a gap in its wall.
+    const std::vector<std::string> heights = {"00000000", "00000000", "00000000", "0000000#", "00000000"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> roles;
+        bool goalsFlooded;
+    };
+    const Case cases[] = {
+        {"start walled in", {"BBB.....", "BaB.....", "BBB..KKK", ".....Kb.", ".....KKK"}, false},
+        {"start with a gap", {"BBB.....", "Ba......", "BBB..KKK", ".....Kb.", ".....KKK"}, true},
+    };
+    auto builder = QuietBuilder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloodMap map{heights, c.roles};
+        const FloodBoxStore boxes(map);
+        builder->boxStoreA = &boxes;
+        MarkFloodMap(*builder, map);
+        RoadReachFlood flood;
+        EXPECT_EQ(FloodAcrossMap(flood, *builder, map, &EdgeCostRoute), RoadReachFlood::Reach::None);
+        // A start walled in by blocked cells alone answers for every family, the hidden trail's
+        // too: the flood from the goals, which would meet the kept-out cells and the steep one,
+        // never takes a step.
+        EXPECT_EQ(flood.KeptCellsOut(), c.goalsFlooded);
+        EXPECT_EQ(flood.SameAnswerUpTo() < INFINITY, c.goalsFlooded);
+        // Nor does the hidden trail's search find a way out.
+        const Vec2f a = map.Centre("a");
+        const Vec2f b = map.Centre("b");
+        std::vector<Vec2f> path(BuilderRoads::kPathCapacity);
+        EXPECT_EQ(builder->FindPath(path.data(), BuilderRoads::kPathCapacity, map.Function(), UnfloodedHidden, -1, -1,
+                                    a.x, a.y, b.x, b.y),
+                  0);
+    }
+}
