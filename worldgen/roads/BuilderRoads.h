@@ -115,6 +115,9 @@ public:
     bool HasMark(uint8_t kind, int32_t x, int32_t z) const;
     /// The cell's latest mark (the one the search obeys), 0 for none.
     uint8_t CellMark(int32_t x, int32_t z) const;
+    /// The latest marks of the eight cells about (x, z), in kGridSteps' order (0 for a cell off the
+    /// grid): what CellMark reads there, worked out from the kept lines without laying them.
+    void NeighbourMarks(int32_t x, int32_t z, uint8_t (&marks)[8]) const;
     /// The marks held: one per kind and cell.
     int32_t MarkCount() const;
     /// From now until ClearMarks, when no mark is held yet: the lines and polylines marked

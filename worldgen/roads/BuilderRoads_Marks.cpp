@@ -398,6 +398,49 @@ void BuilderRoads::LayDeferredOnPart(const DeferredLine& line, const CellRect& c
     markCount += added;
 }
 
+// A cell of a part not laid yet reads, once it is laid, the kind of the last kept line that marks
+// it, or the mark it held before. Squares that lie off the grid are taken as MarkRect takes them
+// only on the grid's edge parts: about those, the cells are read as the search reads them.
+void BuilderRoads::NeighbourMarks(int32_t x, int32_t z, uint8_t (&marks)[8]) const
+{
+    const CellRect about{x - 1, x + 1, z - 1, z + 1};
+    const bool inner = about.x0 - PartCells::kSide > -32768 && about.x1 + PartCells::kSide < 32767
+                       && about.z0 - PartCells::kSide > -32768 && about.z1 + PartCells::kSide < 32767;
+    if (!deferring || !inner) {
+        for (int32_t d = 0; d < 8; ++d)
+            marks[d] = CellMark(x + kGridSteps[d][0], z + kGridSteps[d][1]);
+        return;
+    }
+    // The kind of the last kept line over each cell of the square about (x, z), row by row; -1 for none.
+    int32_t latest[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (const DeferredLine& line : deferredLines) {
+        const CellRect clip{std::max(about.x0, line.clip.x0), std::min(about.x1, line.clip.x1),
+                            std::max(about.z0, line.clip.z0), std::min(about.z1, line.clip.z1)};
+        if (clip.x0 > clip.x1 || clip.z0 > clip.z1 || !line.reach.Meets(clip))
+            continue;
+        PartCells cells;
+        cells.x0 = about.x0;
+        cells.z0 = about.z0;
+        VisitDeferredSegments(line, clip, [&](int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
+            AddLineSquares(cells, x0, z0, x1, z1, line.r, clip);
+        });
+        for (int32_t k = 0; k < 9; ++k) {
+            if (((cells.rows[k / 3] >> (k % 3)) & 1u) != 0)
+                latest[k] = line.kind;
+        }
+    }
+    for (int32_t d = 0; d < 8; ++d) {
+        const int32_t cx = x + kGridSteps[d][0];
+        const int32_t cz = z + kGridSteps[d][1];
+        const int32_t kept = latest[(cz - about.z0) * 3 + cx - about.x0];
+        const int32_t held = marksByCell.Find(cx, cz);
+        if (kept >= 0 && !PartLaid(cx, cz))
+            marks[d] = static_cast<uint8_t>(kept);
+        else
+            marks[d] = held < 0 ? 0 : static_cast<uint8_t>(held >> kMarkLatestShift);
+    }
+}
+
 void BuilderRoads::LayAllDeferred()
 {
     deferring = false;

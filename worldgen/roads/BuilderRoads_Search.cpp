@@ -456,6 +456,14 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     const int32_t ez = CellIndex(z1);
     if (sx == ex && sz == ez)
         return 0;
+    // Most of the region pass's searches that are ruled out start walled in by blocked cells: they
+    // are answered before the search's set-up, the two end samples and the flood's, and before the
+    // marks of the squares about the start are laid, which cost more than the answer.
+    if (reachFlood.StartWalledIn(*this, cost, startDir, endDir, sx, sz, ex, ez)) {
+        nodes.clear();
+        ++ruledOutSearches;
+        return 0;
+    }
 
     nodes.clear();
     listedKeys.clear();

@@ -137,6 +137,27 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
     }
 }
 
+bool RoadReachFlood::StartWalledIn(const BuilderRoads& builder, RoadCostFunction cost, int32_t startDir,
+                                   int32_t endDir, int32_t sx, int32_t sz, int32_t ex, int32_t ez)
+{
+    if (EdgeCostFamily(cost) == nullptr || startDir >= 0 || endDir >= 0)
+        return false;
+    uint8_t marks[8];
+    builder.NeighbourMarks(sx, sz, marks);
+    for (uint32_t direction = 0; direction < 8; ++direction) {
+        const int32_t x = sx + BuilderRoads::kGridSteps[direction][0];
+        const int32_t z = sz + BuilderRoads::kGridSteps[direction][1];
+        if (!BuilderRoads::OnGrid(x, z))
+            continue;
+        if ((x == ex && z == ez) || marks[direction] != BuilderRoads::MARK_BLOCKED)
+            return false;
+    }
+    // The flood's first step would find every cell dead, trying no step and meeting no kept-out cell.
+    keptCellsOut = false;
+    sameAnswerUpTo = INFINITY;
+    return true;
+}
+
 RoadReachFlood::Step RoadReachFlood::StepAhead(const Ends& ends)
 {
     if (ahead.open.empty())

@@ -37,6 +37,14 @@ public:
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);
 
+    /// Whether Flood would answer None at its first step, before any cell is sampled: every cell
+    /// about the start cell (sx, sz) lies off the grid or is blocked, and none is the end cell
+    /// (ex, ez), which is entered whatever its mark. Read from those eight cells' marks alone,
+    /// without laying the builder's kept lines. When it answers, what the flood shows beyond its
+    /// answer reads as that flood's would.
+    bool StartWalledIn(const BuilderRoads& builder, RoadCostFunction cost, int32_t startDir, int32_t endDir,
+                       int32_t sx, int32_t sz, int32_t ex, int32_t ez);
+
     /// The highest slope limit (infinite for none) up to which a flood of the last one's ends, over
     /// the same marks and keep-out test, with the edge cost of a family whose limit is at least the
     /// last one's, decides every step as the last one did, so gives its answer: at least the last

@@ -389,14 +389,28 @@ TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
         goals.insert({c.x, c.z});
     for (const BuilderRoads::MarkedCell& c : now->GoalMarkedCells())
         EXPECT_EQ(goals.count({c.x, c.z}), 1u) << c.x << " " << c.z;
-    // Read in an order that lays the squares one by one, then everything.
+    // Read in an order that lays the squares one by one, then everything. The marks about a cell
+    // read alike whether its squares are laid, partly laid or not yet, and on the grid's edge.
+    const auto expectSameNeighbours = [&](int32_t x, int32_t z) {
+        uint8_t marks[8];
+        later->NeighbourMarks(x, z, marks);
+        for (int32_t d = 0; d < 8; ++d) {
+            const int32_t cx = x + BuilderRoads::kGridSteps[d][0];
+            const int32_t cz = z + BuilderRoads::kGridSteps[d][1];
+            ASSERT_EQ(marks[d], now->CellMark(cx, cz)) << x << " " << z << " " << d;
+        }
+    };
     for (int32_t z = 160; z >= -140; --z) {
-        for (int32_t x = -120; x <= 130; ++x)
+        for (int32_t x = -120; x <= 130; ++x) {
+            expectSameNeighbours(x, z);
             ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
+        }
     }
     for (int32_t z = -32690; z >= -32768; --z) {
-        for (int32_t x = 32700; x <= 32767; ++x)
+        for (int32_t x = 32700; x <= 32767; ++x) {
+            expectSameNeighbours(x, z);
             ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
+        }
     }
     EXPECT_EQ(later->MarkCount(), now->MarkCount());
     // A mark after a read lays every kept line first.

@@ -333,3 +333,88 @@ TEST(RoadReachFlood, AnswersAWalledInStartBeforeFloodingFromTheGoals)
                   0);
     }
 }
+
+TEST(RoadReachFlood, AStartWalledInIsAnsweredAsTheFloodAndTheSearchAnswerIt)
+{
+    const std::vector<std::string> flat = {"00000000", "00000000", "00000000", "00000000", "00000000"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> roles;
+        bool walledIn;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"start walled in", {"BBB.....", "BaB.....", "BBB.....", "......b.", "........"}, true, false},
+        {"start with one open neighbour", {"BBB.....", "Ba......", "BBB.....", "......b.", "........"}, false, true},
+        {"its one open neighbour walled in", {"BBBB....", "Ba.B....", "BBBB....", "......b.", "........"}, false,
+         false},
+        {"a blocked end cell beside a walled-in start", {"BBB.....", "BaeB....", "BBBB....", "........", "........"},
+         false, true},
+    };
+    // The blocks as kept lines, read square by square, or laid at once.
+    const auto markKept = [](BuilderRoads& builder, const FloodMap& map) {
+        builder.ClearMarks();
+        builder.DeferMarks();
+        for (int32_t z = 0; z < map.Depth(); ++z) {
+            for (int32_t x = 0; x < map.Width(); ++x) {
+                const char role = map.roles[static_cast<size_t>(z)][static_cast<size_t>(x)];
+                if (role == 'B' || role == 'e')
+                    builder.MarkLine(BuilderRoads::MARK_BLOCKED, x, z, x, z, 0);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (kept ? " (kept lines)" : ""));
+            FloodMap map{flat, c.roles};
+            const auto mark = [&](BuilderRoads& builder) {
+                if (kept)
+                    markKept(builder, map);
+                else
+                    MarkFloodMap(builder, map);
+            };
+            const Vec2f a = map.Centre("a");
+            const Vec2f b = map.Centre("be");
+            const int32_t sx = BuilderRoads::CellIndex(a.x);
+            const int32_t sz = BuilderRoads::CellIndex(a.y);
+            const int32_t ex = BuilderRoads::CellIndex(b.x);
+            const int32_t ez = BuilderRoads::CellIndex(b.y);
+            auto builder = QuietBuilder();
+
+            mark(*builder);
+            RoadReachFlood full;
+            const RoadReachFlood::Reach reach = FloodAcrossMap(full, *builder, map, &EdgeCostRoute);
+            EXPECT_EQ(reach, c.reachable ? RoadReachFlood::Reach::Some : RoadReachFlood::Reach::None);
+            mark(*builder);
+            RoadReachFlood quick;
+            ASSERT_EQ(quick.StartWalledIn(*builder, &EdgeCostRoute, -1, -1, sx, sz, ex, ez), c.walledIn);
+            if (c.walledIn) {
+                EXPECT_EQ(quick.SameAnswerUpTo(), full.SameAnswerUpTo());
+                EXPECT_EQ(quick.KeptCellsOut(), full.KeptCellsOut());
+            }
+            // Fixed directions and costs the flood does not know are left to the search.
+            EXPECT_FALSE(quick.StartWalledIn(*builder, &EdgeCostRoute, 2, -1, sx, sz, ex, ez));
+            EXPECT_FALSE(quick.StartWalledIn(*builder, &EdgeCostRoute, -1, 2, sx, sz, ex, ez));
+            EXPECT_FALSE(quick.StartWalledIn(*builder, UnfloodedRoute, -1, -1, sx, sz, ex, ez));
+
+            // The search with the flood, and the search alone, find the same path or none.
+            const RoadSampleFunction sample = map.Function();
+            std::vector<Vec2f> flooded(BuilderRoads::kPathCapacity);
+            std::vector<Vec2f> searched(BuilderRoads::kPathCapacity);
+            const int64_t ruledOut = builder->RuledOutSearches();
+            const int32_t n = builder->FindPath(flooded.data(), BuilderRoads::kPathCapacity, sample, &EdgeCostRoute,
+                                                -1, -1, a.x, a.y, b.x, b.y);
+            EXPECT_EQ(builder->RuledOutSearches() - ruledOut, c.reachable ? 0 : 1);
+            if (!c.reachable) {
+                EXPECT_EQ(builder->ReachFlood().SameAnswerUpTo(), full.SameAnswerUpTo());
+                EXPECT_EQ(builder->ReachFlood().KeptCellsOut(), full.KeptCellsOut());
+            }
+            mark(*builder);
+            const int32_t m = builder->FindPath(searched.data(), BuilderRoads::kPathCapacity, sample, UnfloodedRoute,
+                                                -1, -1, a.x, a.y, b.x, b.y);
+            EXPECT_EQ(m > 0, c.reachable);
+            ASSERT_EQ(n, m);
+            EXPECT_EQ(std::memcmp(flooded.data(), searched.data(), sizeof(Vec2f) * static_cast<size_t>(n)), 0);
+        }
+    }
+}
