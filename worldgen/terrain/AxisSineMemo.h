@@ -24,7 +24,7 @@ public:
     {
         const uint32_t bits = std::bit_cast<uint32_t>(c);
         Entry& entry = entries[Slot(bits)];
-        if (entry.filled && entry.bits == bits)
+        if (entry.Keeps(bits))
             return entry.sines;
         entry.bits = bits;
         entry.filled = true;
@@ -50,7 +50,7 @@ public:
             const uint32_t bits = std::bit_cast<uint32_t>(c[i]);
             const int slot = static_cast<int>(Slot(bits));
             Entry& entry = entries[slot];
-            if (entry.filled && entry.bits == bits) {
+            if (entry.Keeps(bits)) {
                 int m = misses - 1;
                 while (m >= 0 && missSlot[m] != slot)
                     --m;
@@ -93,8 +93,7 @@ public:
     bool Holds(float c) const
     {
         const uint32_t bits = std::bit_cast<uint32_t>(c);
-        const Entry& entry = entries[Slot(bits)];
-        return entry.filled && entry.bits == bits;
+        return entries[Slot(bits)].Keeps(bits);
     }
 
 private:
@@ -102,6 +101,8 @@ private:
         uint32_t bits = 0;
         bool filled = false;
         Sines sines;
+
+        bool Keeps(uint32_t coordinate) const { return filled && bits == coordinate; }
     };
 
     static uint32_t Slot(uint32_t bits) { return (bits * 0x9E3779B1u) >> 24; }

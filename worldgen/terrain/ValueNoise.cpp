@@ -181,8 +181,9 @@ const ValueNoise::CornerEntry& ValueNoise::FinishCell(const PendingCell& pending
 const ValueNoise::CornerEntry& ValueNoise::FinishCellFrom(const PendingCell& pending, const float* c)
 {
     CornerEntry& entry = cornerCache[currentIndex];
-    // The form is worked out once and written to both: a copy would read the entry whole just
-    // after its fields were written.
+    // The form is worked out once and written to both field by field: a copy would read the entry
+    // whole just after its fields were written, and a whole-entry assignment from the form measured
+    // slower for scattered points.
     const CornerEntry form = FormOf(pending.j, pending.k, c);
     StoreForm(entry, form);
     if (heldCells) {
