@@ -317,9 +317,8 @@ private:
     /// Tries the steps out of node n, of which from is a copy taken before it was closed.
     template <class Cost>
     void ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost);
-    /// ExpandNode for a node between two cell corners that has a parent and whose neighbours lie
-    /// on its index page, most of the search's: its turns written out one by one, each with its
-    /// turn known to the compiler.
+    /// ExpandNode for a node between two cell corners that has a parent, nearly all of the
+    /// search's: its turns written out one by one, each with its turn known to the compiler.
     template <class Cost>
     void ExpandTurns(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost);
     /// What a step reads of a new cell (one without a node): whether it may be entered as far as

@@ -207,7 +207,7 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
 template <class Cost>
 void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost)
 {
-    if (from.parent >= 0 && n > kStartNode && RoadCellIndex::NeighboursOnPage(from.x, from.z)) {
+    if (from.parent >= 0 && n > kStartNode) {
         ExpandTurns(n, from, ends, cost);
         return;
     }
@@ -284,7 +284,8 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     // Only the turns' nodes are kept by turn, in registers; a new cell's reading lies apart.
     constexpr int32_t kTurns = 7;
     const int32_t in = from.direction >> 1;
-    const int32_t* centre = nodeIndex.ValueOfSetCell(from.x, from.z);
+    // A turn's node, -1 for a new cell, kOffGrid for a cell off the int16 grid (no step).
+    constexpr int32_t kOffGrid = -2;
     int32_t node[kTurns];
     NewCell cells[kTurns];
     // Each visit is inlined: a call per turn would cost more than the turn.
@@ -303,13 +304,28 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
         const TurnRow& r = rows[k];
         return StepTo{r.code, kTurnFactors[k], (k & 1) != 0 ? oddDistance : evenDistance, from.x + r.dx, from.z + r.dz};
     };
+    // Most cells lie inside their index page, and their neighbours' nodes are read beside theirs.
+    if (RoadCellIndex::NeighboursOnPage(from.x, from.z)) {
+        const int32_t* centre = nodeIndex.ValueOfSetCell(from.x, from.z);
+        each([&](auto k) __attribute__((always_inline)) {
+            if constexpr (tried(k))
+                node[k] = centre[rows[k].offset];
+        });
+    } else {
+        each([&](auto k) __attribute__((always_inline)) {
+            if constexpr (tried(k)) {
+                const int32_t x = from.x + rows[k].dx;
+                const int32_t z = from.z + rows[k].dz;
+                node[k] = OnGrid(x, z) ? FindNode(x, z) : kOffGrid;
+            }
+        });
+    }
     each([&](auto k) __attribute__((always_inline)) {
         if constexpr (tried(k)) {
             const TurnRow& r = rows[k];
-            node[k] = centre[r.offset];
             if (node[k] >= 0)
                 __builtin_prefetch(&nodes[static_cast<size_t>(node[k])]);
-            else
+            else if (node[k] != kOffGrid)
                 PrefetchCostNoise(static_cast<float>(from.x + r.dx) * kCellSize,
                                   static_cast<float>(from.z + r.dz) * kCellSize);
         }
@@ -324,7 +340,7 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     };
     each([&](auto k) __attribute__((always_inline)) {
         if constexpr (tried(k)) {
-            if (node[k] < 0)
+            if (node[k] == -1)
                 readNewCell(stepTo(k), cells[k]);
         }
     });
@@ -332,7 +348,7 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
         if constexpr (tried(k)) {
             if (node[k] >= 0)
                 TryNodeStep(origin, stepTo(k), node[k], ends, cost);
-            else if (cells[k].enterable)
+            else if (node[k] == -1 && cells[k].enterable)
                 tryNewCell(stepTo(k), cells[k]);
         }
     });
