@@ -317,23 +317,39 @@ private:
     /// Tries the steps out of node n, of which from is a copy taken before it was closed.
     template <class Cost>
     void ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost);
-    /// A step out of the node being expanded: its direction code and turn cosine, then its cell,
-    /// whether that lies on the int16 grid, and the cell's node (-1 for none). ExpandNode fills
-    /// every field a step is read by, so none has a default to write first.
-    struct SearchStep {
-        int32_t code;
-        float turn;
-        int32_t x;
-        int32_t z;
-        bool inGrid;
-        int32_t node;
-        /// For a new cell (no node): whether it may be entered as far as ReadNewCell can tell,
-        /// then its mark (0 for none or neutral), its estimate and its sample as the sample
-        /// function gave it.
+    /// ExpandNode for a node between two cell corners that has a parent, nearly all of the
+    /// search's: its turns written out one by one, each with its turn known to the compiler.
+    template <class Cost>
+    void ExpandTurns(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost);
+    /// What a step reads of a new cell (one without a node): whether it may be entered as far as
+    /// ReadNewCell can tell, then its mark (0 for none or neutral), its estimate and its sample as
+    /// the sample function gave it.
+    struct NewCell {
         bool enterable;
         uint8_t mark;
         float h;
         RoadSample sample;
+    };
+    /// A step out of the node being expanded: its direction code and turn cosine, its length
+    /// between two cell corners, then its cell, whether that lies on the int16 grid, and the cell's
+    /// node (-1 for none), and for a new cell what ReadNewCell read. ExpandNode fills every field a
+    /// step is read by, so none has a default to write first.
+    struct SearchStep : NewCell {
+        int32_t code;
+        float turn;
+        float cornerDistance;
+        int32_t x;
+        int32_t z;
+        bool inGrid;
+        int32_t node;
+    };
+    /// Where a step goes: its direction code, turn cosine, length between two cell corners and cell.
+    struct StepTo {
+        int32_t code;
+        float turn;
+        float cornerDistance;
+        int32_t x;
+        int32_t z;
     };
     /// What all the steps out of the node being expanded share.
     struct StepOrigin {
@@ -351,11 +367,17 @@ private:
     void PrefetchNeighbourNoise(int32_t x, int32_t z) const;
     /// The same, with the node index's and the marks' entries of the cells around (x, z).
     void PrefetchNeighbours(int32_t x, int32_t z) const;
-    /// Reads a new cell's mark and sample for TryStep, unless the cell is blocked, already out of
-    /// reach from the origin or kept out.
-    void ReadNewCell(const StepOrigin& from, SearchStep& step, const SearchEnds& ends);
+    /// Reads new cell (x, z)'s mark and sample for a step into it, unless the cell is blocked,
+    /// already out of reach from the origin or kept out.
+    void ReadNewCell(const StepOrigin& from, int32_t x, int32_t z, NewCell& cell, const SearchEnds& ends);
     template <class Cost>
     void TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
+    /// A step onto cell node m, and into a new cell.
+    template <class Cost>
+    void TryNodeStep(const StepOrigin& from, const StepTo& step, int32_t m, const SearchEnds& ends, const Cost& cost);
+    template <class Cost>
+    void TryNewCellStep(const StepOrigin& from, const StepTo& step, const NewCell& cell, const SearchEnds& ends,
+                        const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).

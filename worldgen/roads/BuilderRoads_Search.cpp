@@ -6,8 +6,11 @@
 #include "worldgen/roads/RoadStepCosts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -29,7 +32,7 @@ float PointDistance(float x0, float z0, float x1, float z1)
 
 /// The open list orders entries by their key's image: an unsigned integer in the float's own
 /// order (both zeros give the same image, as they compare equal).
-uint32_t SearchKeyImage(float key)
+[[gnu::always_inline]] inline uint32_t SearchKeyImage(float key)
 {
     const uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
@@ -54,6 +57,28 @@ size_t GridStepOf(int32_t code)
 {
     return static_cast<uint32_t>(code) >> 1;
 }
+
+/// A row of kGridSteps as ExpandTurns reads it: the step's code, its cell offsets and its offset
+/// in an index page. Written three times over, so that the seven turns from any step in read
+/// consecutive rows without a modulo.
+struct TurnRow {
+    int32_t code;
+    int32_t dx;
+    int32_t dz;
+    int32_t offset;
+};
+constexpr std::array<TurnRow, 24> MakeTurnRows()
+{
+    std::array<TurnRow, 24> rows{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto row = static_cast<int32_t>(i % 8);
+        const int32_t dx = BuilderRoads::kGridSteps[row][0];
+        const int32_t dz = BuilderRoads::kGridSteps[row][1];
+        rows[i] = {2 * row, dx, dz, dx + dz * RoadCellIndex::kPageSide};
+    }
+    return rows;
+}
+constexpr std::array<TurnRow, 24> kTurnRows = MakeTurnRows();
 
 bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 {
@@ -182,11 +207,16 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
 template <class Cost>
 void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost)
 {
+    if (from.parent >= 0 && n > kStartNode) {
+        ExpandTurns(n, from, ends, cost);
+        return;
+    }
     SearchStep steps[8];
     int32_t count = 0;
     const auto add = [&steps, &count](int32_t code, float turn) {
         steps[count].code = code;
         steps[count].turn = turn;
+        steps[count].cornerDistance = kCornerStepDistances[(code >> 1) & 1];
         ++count;
     };
     if (from.parent < 0) {
@@ -237,7 +267,7 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     // TryStep asks again.
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid && steps[k].node < 0)
-            ReadNewCell(origin, steps[k], ends);
+            ReadNewCell(origin, steps[k].x, steps[k].z, steps[k], ends);
     }
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid)
@@ -245,27 +275,106 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     }
 }
 
-[[gnu::always_inline]] inline void BuilderRoads::ReadNewCell(const StepOrigin& from, SearchStep& step,
-                                                             const SearchEnds& ends)
+template <class Cost>
+void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost)
 {
-    step.enterable = false;
-    uint8_t mark = CellMark(step.x, step.z);
+    // The same steps in the same order as ExpandNode's loops: turn k goes from a sharp turn one
+    // way (k = 0) to a sharp turn the other (k = 6), its row of kGridSteps three rows round from
+    // the step in, diagonal when k is odd after a diagonal step in and even after a straight one.
+    // Only the turns' nodes are kept by turn, in registers; a new cell's reading lies apart.
+    constexpr int32_t kTurns = 7;
+    const int32_t in = from.direction >> 1;
+    // A turn's node, -1 for a new cell, kOffGrid for a cell off the int16 grid (no step).
+    constexpr int32_t kOffGrid = -2;
+    int32_t node[kTurns];
+    NewCell cells[kTurns];
+    // Each visit is inlined: a call per turn would cost more than the turn.
+    const auto each = [](auto&& visit) __attribute__((always_inline)) {
+        [&visit]<int32_t... k>(std::integer_sequence<int32_t, k...>) __attribute__((always_inline)) {
+            (visit(std::integral_constant<int32_t, k>{}), ...);
+        }(std::make_integer_sequence<int32_t, kTurns>{});
+    };
+    const auto tried = []<int32_t k>(std::integral_constant<int32_t, k>) { return kTurnFactors[k] >= Cost::kLeastTurn; };
+    const TurnRow* rows = &kTurnRows[in + 5];
+    // The step lengths of the even turns and of the odd ones.
+    const bool diagonalIn = (in & 1) == 0;
+    const float evenDistance = kCornerStepDistances[diagonalIn ? 1 : 0];
+    const float oddDistance = kCornerStepDistances[diagonalIn ? 0 : 1];
+    const auto stepTo = [&](auto k) __attribute__((always_inline)) {
+        const TurnRow& r = rows[k];
+        return StepTo{r.code, kTurnFactors[k], (k & 1) != 0 ? oddDistance : evenDistance, from.x + r.dx, from.z + r.dz};
+    };
+    // Most cells lie inside their index page, and their neighbours' nodes are read beside theirs.
+    if (RoadCellIndex::NeighboursOnPage(from.x, from.z)) {
+        const int32_t* centre = nodeIndex.ValueOfSetCell(from.x, from.z);
+        each([&](auto k) __attribute__((always_inline)) {
+            if constexpr (tried(k))
+                node[k] = centre[rows[k].offset];
+        });
+    } else {
+        each([&](auto k) __attribute__((always_inline)) {
+            if constexpr (tried(k)) {
+                const int32_t x = from.x + rows[k].dx;
+                const int32_t z = from.z + rows[k].dz;
+                node[k] = OnGrid(x, z) ? FindNode(x, z) : kOffGrid;
+            }
+        });
+    }
+    each([&](auto k) __attribute__((always_inline)) {
+        if constexpr (tried(k)) {
+            const TurnRow& r = rows[k];
+            if (node[k] >= 0)
+                __builtin_prefetch(&nodes[static_cast<size_t>(node[k])]);
+            else if (node[k] != kOffGrid)
+                PrefetchCostNoise(static_cast<float>(from.x + r.dx) * kCellSize,
+                                  static_cast<float>(from.z + r.dz) * kCellSize);
+        }
+    });
+    const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h), true};
+    // A turn mostly finds a node; the new cells' code is called rather than written out for each.
+    const auto readNewCell = [&](const StepTo& to, NewCell& cell) __attribute__((noinline)) {
+        ReadNewCell(origin, to.x, to.z, cell, ends);
+    };
+    const auto tryNewCell = [&](const StepTo& to, const NewCell& cell) __attribute__((noinline)) {
+        TryNewCellStep(origin, to, cell, ends, cost);
+    };
+    each([&](auto k) __attribute__((always_inline)) {
+        if constexpr (tried(k)) {
+            if (node[k] == -1)
+                readNewCell(stepTo(k), cells[k]);
+        }
+    });
+    each([&](auto k) __attribute__((always_inline)) {
+        if constexpr (tried(k)) {
+            if (node[k] >= 0)
+                TryNodeStep(origin, stepTo(k), node[k], ends, cost);
+            else if (node[k] == -1 && cells[k].enterable)
+                tryNewCell(stepTo(k), cells[k]);
+        }
+    });
+}
+
+[[gnu::always_inline]] inline void BuilderRoads::ReadNewCell(const StepOrigin& from, int32_t x, int32_t z,
+                                                             NewCell& cell, const SearchEnds& ends)
+{
+    cell.enterable = false;
+    uint8_t mark = CellMark(x, z);
     if (mark == MARK_BLOCKED)
         return;
     if (mark == MARK_NEUTRAL)
         mark = 0;
-    const float wx = static_cast<float>(step.x) * kCellSize;
-    const float wz = static_cast<float>(step.z) * kCellSize;
+    const float wx = static_cast<float>(x) * kCellSize;
+    const float wz = static_cast<float>(z) * kCellSize;
     const float h = PointDistance(wx, wz, ends.x1, ends.z1);
     // A step costs 0 or more: a cell already out of reach is not worth sampling.
     if (!(from.g + static_cast<double>(h) < best))
         return;
-    SampleCorner(ends.sample, step.x, step.z, step.sample);
-    if (IsKeptOut(step.sample))
+    SampleCorner(ends.sample, x, z, cell.sample);
+    if (IsKeptOut(cell.sample))
         return;
-    step.enterable = true;
-    step.mark = mark;
-    step.h = h;
+    cell.enterable = true;
+    cell.mark = mark;
+    cell.h = h;
 }
 
 // Inlined by force: the steps of a node on its index page's edge come this way, one call each.
@@ -353,77 +462,82 @@ template <class Cost>
 [[gnu::always_inline]] inline void BuilderRoads::TryStep(const StepOrigin& from, const SearchStep& step,
                                                          const SearchEnds& ends, const Cost& cost)
 {
-    const int32_t code = step.code;
-    const float turn = step.turn;
-    const int32_t cx = step.x;
-    const int32_t cz = step.z;
+    const StepTo to{step.code, step.turn, step.cornerDistance, step.x, step.z};
+    if (step.node >= 0)
+        TryNodeStep(from, to, step.node, ends, cost);
+    else if (step.enterable)
+        TryNewCellStep(from, to, step, ends, cost);
+}
+
+template <class Cost>
+[[gnu::always_inline]] inline void BuilderRoads::TryNodeStep(const StepOrigin& from, const StepTo& step, int32_t m,
+                                                             const SearchEnds& ends, const Cost& cost)
+{
     const int32_t n = from.node;
-    const RoadSample& fromSample = from.sample;
     const double g = from.g;
-    const auto direction = static_cast<uint8_t>(code & 15);
-    const auto wrongEndDirection = [&ends, direction] { return ends.endDir >= 0 && direction != ends.endDir; };
+    const auto direction = static_cast<uint8_t>(step.code & 15);
+    Node& to = nodes[static_cast<size_t>(m)];
+    // A step costs 0 or more, so the total through it is at least this: when that would not
+    // lower the cell's total or beat the best goal, the step's cost need not be asked.
+    const double least = static_cast<double>(to.h) + g;
+    if (!(least < to.f) || !(least < best))
+        return;
+    if (to.h == 0.0f && ends.endDir >= 0 && direction != ends.endDir)
+        return;
     // Every sample but the end and start nodes' lies on its cell's corner: a step between two
-    // of them is one of the two grid steps (the even rows of kGridSteps are the diagonals).
-    const float cornerDistance = kCornerStepDistances[(code >> 1) & 1];
-    const bool fromCorner = from.corner;
-
-    const int32_t m = step.node;
-    if (m >= 0) {
-        Node& to = nodes[static_cast<size_t>(m)];
-        if (to.h == 0.0f && wrongEndDirection())
-            return;
-        // A step costs 0 or more, so the total through it is at least this: when that would not
-        // lower the cell's total or beat the best goal, the step's cost need not be asked.
-        const double least = static_cast<double>(to.h) + g;
-        if (!(least < to.f) || !(least < best))
-            return;
-        const RoadSample toSample = NodeSample(m, to, cx, cz);
-        const float distance = fromCorner && m > kStartNode ? cornerDistance
-                                                            : roadedgecost::StepDistance(fromSample, toSample);
-        const float c = cost(fromSample, toSample, turn, distance);
-        if (c < 0.0f)
-            return;
-        const double f = static_cast<double>(to.h) + static_cast<double>(c) + g;
-        if (!(f < to.f) || !(f < best))
-            return;
-        to.f = f;
-        to.parent = n;
-        to.direction = direction;
-        if (to.closed == 0) {
-            PushOpen(f, m);
-        } else if (to.h == 0.0f) {
-            best = f;
-            foundGoal = m;
-        } else {
-            to.closed = 0;
-            PushOpen(f, m);
-        }
+    // of them is one of the two grid steps.
+    const RoadSample toSample = NodeSample(m, to, step.x, step.z);
+    const float distance = from.corner && m > kStartNode ? step.cornerDistance
+                                                         : roadedgecost::StepDistance(from.sample, toSample);
+    const float c = cost(from.sample, toSample, step.turn, distance);
+    if (c < 0.0f)
         return;
+    const double f = static_cast<double>(to.h) + static_cast<double>(c) + g;
+    if (!(f < to.f) || !(f < best))
+        return;
+    to.f = f;
+    to.parent = n;
+    to.direction = direction;
+    if (to.closed == 0) {
+        PushOpen(f, m);
+    } else if (to.h == 0.0f) {
+        best = f;
+        foundGoal = m;
+    } else {
+        to.closed = 0;
+        PushOpen(f, m);
     }
+}
 
-    if (!step.enterable)
-        return;
-    const uint8_t mark = step.mark;
-    const float h = step.h;
+template <class Cost>
+[[gnu::always_inline]] inline void BuilderRoads::TryNewCellStep(const StepOrigin& from, const StepTo& step,
+                                                                const NewCell& cell, const SearchEnds& ends,
+                                                                const Cost& cost)
+{
+    const int32_t n = from.node;
+    const double g = from.g;
+    const auto direction = static_cast<uint8_t>(step.code & 15);
+    const uint8_t mark = cell.mark;
+    const float h = cell.h;
     // An earlier step of the same expansion may have found a goal since the cell was read.
     if (!(g + static_cast<double>(h) < best))
         return;
-    RoadSample sample = step.sample;
+    RoadSample sample = cell.sample;
     if (influenceCount != 0)
         ApplyInfluence(sample);
     AddCostNoise(sample);
-    const float c = cost(fromSample, sample, turn,
-                         fromCorner ? cornerDistance : roadedgecost::StepDistance(fromSample, sample));
+    const float c = cost(from.sample, sample, step.turn,
+                         from.corner ? step.cornerDistance : roadedgecost::StepDistance(from.sample, sample));
     if (c < 0.0f)
         return;
     const double f = g + static_cast<double>(c) + static_cast<double>(h);
     if (!(f < best))
         return;
     const bool goalMark = mark != 0 && mark != MARK_SOURCE;
-    if (goalMark && wrongEndDirection())
+    if (goalMark && ends.endDir >= 0 && direction != ends.endDir)
         return;
 
-    const int32_t created = NewNode(cx, cz, sample);
+    const int32_t created = NewNode(step.x, step.z, sample);
     Node& node = nodes[static_cast<size_t>(created)];
     if (mark == 0) {
         node.f = f;
