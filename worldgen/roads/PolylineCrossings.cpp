@@ -4,9 +4,10 @@
 #include "worldgen/roads/RoadShaping.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -23,25 +24,44 @@ bool SegmentNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const
         && (x - segmentStart).LengthSq() < limitSq;
 }
 
+/// Bit k of above and of below: whether point k of the four lies strictly on one side of the
+/// segment's line (Vec2f::Cross(s, p - segmentStart) > 0) or strictly on the other. Each lane
+/// rounds as Cross does: the two differences, the two products, then their difference.
+void FourSides(__m128 p01, __m128 p23, __m128 startX, __m128 startY, __m128 sx, __m128 sy, uint32_t& above,
+               uint32_t& below)
+{
+    const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)), startX);
+    const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)), startY);
+    const __m128 side = _mm_sub_ps(_mm_mul_ps(sx, dy), _mm_mul_ps(sy, dx));
+    above = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpgt_ps(side, _mm_setzero_ps())));
+    below = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(side, _mm_setzero_ps())));
+}
+
 /// PolylineCrossingNearerThan over one whole run: every point's side of the segment's line is
-/// found first, in a loop the compiler runs on several points at once (each lane rounds as the
-/// one-point test does), and only the segments whose ends are not strictly on one side are met.
+/// found first, four points at a time, and only the segments whose ends are not strictly on one
+/// side are met.
 bool RunCrossingNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline, float limitSq)
 {
-    constexpr int32_t kPoints = PolylineCrossings::kRunSegments + 1;
+    static_assert(PolylineCrossings::kRunSegments == 8, "a run's sides are found as two quads and a last point");
+    static_assert(sizeof(Vec2f) == 2 * sizeof(float), "two points are loaded as four floats");
     const Vec2f s = segmentEnd - segmentStart;
-    std::array<float, kPoints> side{};
-    for (size_t k = 0; k < side.size(); ++k)
-        side[k] = Vec2f::Cross(s, polyline[k] - segmentStart);
-    uint32_t above = 0;
-    uint32_t below = 0;
-    for (size_t k = 0; k < side.size(); ++k) {
-        above |= static_cast<uint32_t>(side[k] > 0.0f) << k;
-        below |= static_cast<uint32_t>(side[k] < 0.0f) << k;
-    }
+    const __m128 startX = _mm_set1_ps(segmentStart.x);
+    const __m128 startY = _mm_set1_ps(segmentStart.y);
+    const __m128 sx = _mm_set1_ps(s.x);
+    const __m128 sy = _mm_set1_ps(s.y);
+    uint32_t above[3] = {};
+    uint32_t below[3] = {};
+    FourSides(_mm_loadu_ps(&polyline[0].x), _mm_loadu_ps(&polyline[2].x), startX, startY, sx, sy, above[0], below[0]);
+    FourSides(_mm_loadu_ps(&polyline[4].x), _mm_loadu_ps(&polyline[6].x), startX, startY, sx, sy, above[1], below[1]);
+    // The last point alone, in the first lane: nothing past it is read.
+    const __m128 last = _mm_setr_ps(polyline[8].x, polyline[8].y, 0.0f, 0.0f);
+    FourSides(last, last, startX, startY, sx, sy, above[2], below[2]);
+    const uint32_t aboveAll = above[0] | (above[1] << 4) | ((above[2] & 1u) << 8);
+    const uint32_t belowAll = below[0] | (below[1] << 4) | ((below[2] & 1u) << 8);
     constexpr uint32_t kSegments = (uint32_t{1} << PolylineCrossings::kRunSegments) - 1;
     // Segment k lies on one side when both its points do.
-    for (uint32_t met = ~((above & (above >> 1)) | (below & (below >> 1))) & kSegments; met != 0; met &= met - 1) {
+    for (uint32_t met = ~((aboveAll & (aboveAll >> 1)) | (belowAll & (belowAll >> 1))) & kSegments; met != 0;
+         met &= met - 1) {
         if (SegmentNearerThan(segmentStart, segmentEnd, polyline, std::countr_zero(met), limitSq))
             return true;
     }
