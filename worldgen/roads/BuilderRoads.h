@@ -359,8 +359,9 @@ private:
         bool corner;    ///< whether the sample lies on its cell's corner (not the start node)
     };
     void LocateStep(const Node& from, SearchStep& step) const;
-    /// Fetches ahead what the step will read: its node, or the cost noise of a new cell.
-    void PrefetchStep(const SearchStep& step) const;
+    /// Fetches ahead what a step into cell (x, z) will read: its node, or the cost noise of a new
+    /// cell (node -1).
+    void PrefetchStep(int32_t node, int32_t x, int32_t z) const;
     void PrefetchCostNoise(float x, float z) const;
     /// Fetches ahead the cost noise that new cells around the cell (x, z) will read: for the node
     /// the next pop likely takes, a whole expansion before its steps need it.

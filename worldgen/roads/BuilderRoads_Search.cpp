@@ -93,6 +93,9 @@ struct BuilderRoads::SearchEnds {
     int32_t endDir;
     float x1;
     float z1;
+
+    /// Whether a step in this direction may not end the path: the last step's direction is fixed.
+    bool WrongEndDirection(uint8_t direction) const { return endDir >= 0 && direction != endDir; }
 };
 
 int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
@@ -253,7 +256,7 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
             step.z = from.z + dz;
             step.inGrid = true;
             step.node = centre[dx + dz * RoadCellIndex::kPageSide];
-            PrefetchStep(step);
+            PrefetchStep(step.node, step.x, step.z);
         }
     } else {
         for (int32_t k = 0; k < count; ++k)
@@ -322,12 +325,8 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     }
     each([&](auto k) __attribute__((always_inline)) {
         if constexpr (tried(k)) {
-            const TurnRow& r = rows[k];
-            if (node[k] >= 0)
-                __builtin_prefetch(&nodes[static_cast<size_t>(node[k])]);
-            else if (node[k] != kOffGrid)
-                PrefetchCostNoise(static_cast<float>(from.x + r.dx) * kCellSize,
-                                  static_cast<float>(from.z + r.dz) * kCellSize);
+            if (node[k] != kOffGrid)
+                PrefetchStep(node[k], from.x + rows[k].dx, from.z + rows[k].dz);
         }
     });
     const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h), true};
@@ -386,15 +385,15 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     if (!step.inGrid)
         return;
     step.node = FindNode(step.x, step.z);
-    PrefetchStep(step);
+    PrefetchStep(step.node, step.x, step.z);
 }
 
-void BuilderRoads::PrefetchStep(const SearchStep& step) const
+void BuilderRoads::PrefetchStep(int32_t node, int32_t x, int32_t z) const
 {
-    if (step.node >= 0)
-        __builtin_prefetch(&nodes[static_cast<size_t>(step.node)]);
+    if (node >= 0)
+        __builtin_prefetch(&nodes[static_cast<size_t>(node)]);
     else
-        PrefetchCostNoise(static_cast<float>(step.x) * kCellSize, static_cast<float>(step.z) * kCellSize);
+        PrefetchCostNoise(static_cast<float>(x) * kCellSize, static_cast<float>(z) * kCellSize);
 }
 
 [[gnu::always_inline]] inline void BuilderRoads::PrefetchNeighbours(int32_t x, int32_t z) const
@@ -482,7 +481,7 @@ template <class Cost>
     const double least = static_cast<double>(to.h) + g;
     if (!(least < to.f) || !(least < best))
         return;
-    if (to.h == 0.0f && ends.endDir >= 0 && direction != ends.endDir)
+    if (to.h == 0.0f && ends.WrongEndDirection(direction))
         return;
     // Every sample but the end and start nodes' lies on its cell's corner: a step between two
     // of them is one of the two grid steps.
@@ -534,7 +533,7 @@ template <class Cost>
     if (!(f < best))
         return;
     const bool goalMark = mark != 0 && mark != MARK_SOURCE;
-    if (goalMark && ends.endDir >= 0 && direction != ends.endDir)
+    if (goalMark && ends.WrongEndDirection(direction))
         return;
 
     const int32_t created = NewNode(step.x, step.z, sample);
