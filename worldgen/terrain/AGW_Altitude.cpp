@@ -108,20 +108,18 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
         mask[i] = SampleTerrainMask(points[i], context.Parameters());
         dunes.SandValue(points[i], record[i]);
     }
-    // The rock generators are each asked for all the block's points that read them (walked side by
-    // side in lanes); the two details, whose walks are short, side by side point by point, which
-    // measured faster for them than lanes.
+    // The details, like the rock generators, are each asked for all the block's points at once: their
+    // cells are walked side by side in lanes.
     float detailA[kBatchBlock];
     float detailB[kBatchBlock];
-    // Scattered points find their held cells far apart: each is fetched ahead of its probe.
+    float xs[kBatchBlock];
+    float zs[kBatchBlock];
     for (int i = 0; i < count; ++i) {
-        detailNoiseA.PrefetchHeld(points[i].x, points[i].z);
-        detailNoiseB.PrefetchHeld(points[i].x, points[i].z);
+        xs[i] = points[i].x;
+        zs[i] = points[i].z;
     }
-    for (int i = 0; i < count; ++i) {
-        ValueNoise::SamplePair(detailNoiseA, points[i].x, points[i].z, detailA[i], detailNoiseB, points[i].x,
-                               points[i].z, detailB[i]);
-    }
+    detailNoiseA.SampleLanes(xs, zs, detailA, count);
+    detailNoiseB.SampleLanes(xs, zs, detailB, count);
     float rocks[kBatchBlock];
     context.Rocks().Terms(points, normal, count, rocks);
     float h[kBatchBlock] = {};

@@ -235,6 +235,34 @@ void DecorSandDunes::ReadPatternNoise(Pattern& pattern)
         pattern.maskValue = d4.Sample(pattern.x, pattern.z);
 }
 
+void DecorSandDunes::ReadPatternNoises(Pattern* patterns, int count)
+{
+    float x[2 * kTermBlock];
+    float z[2 * kTermBlock];
+    float ridgeX[2 * kTermBlock] = {};
+    float ridgeZ[2 * kTermBlock] = {};
+    int ridgeAt[2 * kTermBlock];
+    int ridges = 0;
+    for (int j = 0; j < count; ++j) {
+        x[j] = patterns[j].x;
+        z[j] = patterns[j].z;
+        patterns[j].ridgeValue = 0.0f;
+        if (ReadsRidgeNoise(patterns[j])) {
+            ridgeAt[ridges] = j;
+            ridgeX[ridges] = x[j];
+            ridgeZ[ridges++] = z[j];
+        }
+    }
+    float ridgeValues[2 * kTermBlock];
+    float maskValues[2 * kTermBlock];
+    d3.SampleLanes(ridgeX, ridgeZ, ridgeValues, ridges);
+    d4.SampleLanes(x, z, maskValues, count);
+    for (int r = 0; r < ridges; ++r)
+        patterns[ridgeAt[r]].ridgeValue = ridgeValues[r];
+    for (int j = 0; j < count; ++j)
+        patterns[j].maskValue = maskValues[j];
+}
+
 float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
 {
     if (b == 0.0f)
@@ -338,8 +366,7 @@ void DecorSandDunes::TermBlock(const Vec3f* points, const float* h, const float*
         patterns[j].c1 = first[j];
         patterns[j].c2 = second[j];
     }
-    for (int j = 0; j < calls; ++j)
-        ReadPatternNoise(patterns[j]);
+    ReadPatternNoises(patterns, calls);
     // The ridge sets' sines: the first set's is read only where that set may win.
     for (int j = 0; j < calls; ++j) {
         first[j] = patterns[j].f1;

@@ -54,6 +54,8 @@ private:
     /// ReadAxisSines for count patterns in order, their sines found side by side.
     void ReadAxisSines(Pattern* patterns, int count);
     void ReadPatternNoise(Pattern& pattern);
+    /// ReadPatternNoise for count patterns in order, each generator's cells walked side by side.
+    void ReadPatternNoises(Pattern* patterns, int count);
 
     GenWorldContext* owner = nullptr;
     // The two generators of the dune set that the pattern samples.

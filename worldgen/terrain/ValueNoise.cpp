@@ -3,26 +3,24 @@
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/terrain/GridIndex.h"
 #include "worldgen/terrain/ValueNoiseRegistry.h"
+#include "worldgen/terrain/ValueNoiseTerms.h"
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include <emmintrin.h>
 
 namespace {
 
-// Lattice hash of the coarse corners and the midpoint hash multipliers at 2^13 fine levels.
-constexpr uint32_t kLatticeStepX = 267587;
-constexpr uint32_t kLatticeStepZ = 291857;
+using namespace valuenoise;
+
+// The midpoint hash multipliers at 2^13 fine levels.
 constexpr int32_t kMidpointStepX = 3163;
 constexpr int32_t kMidpointStepZ = 2609;
 constexpr float kSeedFactor = 262897.0f;
 constexpr float kSqrt2 = 1.41421356f;
-// Corner values and the spread weights of the displacements, the same for every generator.
-constexpr float kCornerScale = 1.0f / 255.0f;
-constexpr float kCentreSlopeWeight = 1.0f / 255.0f;
-constexpr float kEdgeSlopeWeight = 1.0f / 510.0f;
 
 // Upper bound of floats that convert to int32: the largest float below 2^31.
 constexpr float kInt32Top = 2147483520.0f;
@@ -197,6 +195,24 @@ const ValueNoise::CornerEntry& ValueNoise::FinishCellFrom(const PendingCell& pen
     return entry;
 }
 
+void ValueNoise::FinishCellFormed(int32_t j, int32_t k, const float* form)
+{
+    static_assert(offsetof(CornerEntry, twist) - offsetof(CornerEntry, x0) == 7 * sizeof(float),
+                  "a form's eight terms lie side by side in an entry");
+    CornerEntry& entry = cornerCache[currentIndex];
+    entry.levelTag = level;
+    std::memcpy(&entry.x0, form, 8 * sizeof(float));
+    if (heldCells) {
+        CornerEntry& held = heldCells[HeldSlot(j, k)];
+        held.keyX = j;
+        held.keyZ = k;
+        held.levelTag = level;
+        std::memcpy(&held.x0, form, 8 * sizeof(float));
+    }
+    lastCellX = j;
+    lastCellZ = k;
+}
+
 namespace {
 
 // A level's three displacements side by side in one register: the centre in lane 0, the z edge's
@@ -244,16 +260,6 @@ const QuadrantMasks kQuadrantMasks[4] = {MasksFor(0), MasksFor(1), MasksFor(2), 
 __m128 Select(__m128 mask, __m128 whenSet, __m128 otherwise)
 {
     return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, otherwise));
-}
-
-// FloorToGridIndex of four values: NaN gives 0, values beyond the limit the limit.
-__m128i FloorLanes(__m128 v)
-{
-    const __m128 limit = _mm_set1_ps(static_cast<float>(kGridIndexLimit));
-    const __m128 number = _mm_and_ps(v, _mm_cmpord_ps(v, v));
-    const __m128 held = _mm_min_ps(_mm_max_ps(number, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
-    const __m128i truncated = _mm_cvttps_epi32(held);
-    return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(held, _mm_cvtepi32_ps(truncated))));
 }
 
 template <int A, int B, int C, int D>
@@ -422,409 +428,6 @@ void ValueNoise::SampleGroup(GroupQuery (&queries)[N])
             cells[i] = &queries[i].noise->FinishCell(pending[i]);
         queries[i].value = cells[i]->ValueAt(queries[i].x, queries[i].z);
     }
-}
-
-struct ValueNoise::LaneSet {
-    /// What a point asked in order does: stays in the current cell, makes a cached entry current,
-    /// copies a held cell into its entry, or fills its entry from a lane's walk.
-    enum class Step : uint8_t { kCurrent, kCached, kHeld, kRefined };
-    struct PointPlan {
-        Step step;
-        uint8_t index;  ///< the corner-cache entry
-        int8_t lane;    ///< the lane of a refined cell
-        int32_t j;
-        int32_t k;
-    };
-    PointPlan points[kMaxLanes];
-    int count = 0;              ///< cells walked, one to a lane
-    int32_t first = 0;          ///< the lowest start level
-    uint32_t startLevels = 0;   ///< bit r set when some cell starts at level r
-    // Only the lanes in use are written (and read).
-    alignas(16) int32_t j[kMaxLanes];
-    alignas(16) int32_t k[kMaxLanes];
-    alignas(16) int32_t start[kMaxLanes];
-    /// Each lane's corners at its start level.
-    alignas(16) float startCorners[4][kMaxLanes];
-    /// Each lane's corners on the levels its walk reaches, start + 1 to the fine level.
-    alignas(16) float corners[kOctaveRecords][4][kMaxLanes];
-    /// The kept path as it was when the query began: the levels above each lane's start.
-    float kept[kOctaveRecords][4];
-
-    int LaneOf(int32_t cellJ, int32_t cellK) const
-    {
-        for (int l = 0; l < count; ++l) {
-            if (j[l] == cellJ && k[l] == cellK)
-                return l;
-        }
-        return -1;
-    }
-    /// Lane l's corners at the fine level.
-    void FineCorners(int l, int32_t fine, float (&c)[4]) const
-    {
-        for (int q = 0; q < 4; ++q)
-            c[q] = start[l] == fine ? startCorners[q][l] : corners[fine][q][l];
-    }
-};
-
-void ValueNoise::SampleLanes(const float* x, const float* z, float* values, int n)
-{
-    for (int at = 0; at < n; at += kMaxLanes)
-        SampleLaneBlock(x + at, z + at, values + at, n - at < kMaxLanes ? n - at : kMaxLanes);
-}
-
-void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, int n)
-{
-    if (level < 0) {
-        for (int i = 0; i < n; ++i)
-            values[i] = Sample(x[i], z[i]);
-        return;
-    }
-    // The points before the first that must be refined are served as one by one: along a camera's
-    // ground most lie in the current cell or a cached or held one, and need no plan.
-    int served = 0;
-    while (served < n && (currentCell->Holds(x[served], z[served]) || ServeFinished(x[served], z[served]))) {
-        values[served] = currentCell->ValueAt(x[served], z[served]);
-        ++served;
-    }
-    if (served == n)
-        return;
-    x += served;
-    z += served;
-    values += served;
-    n -= served;
-    LaneSet set;
-    PlanLanes(x, z, n, set);
-    if (set.count > 0) {
-        const bool twoRegisters = set.count > 4;
-        if (slopeTerms && twoRegisters)
-            WalkLanes<true, 2>(set);
-        else if (slopeTerms)
-            WalkLanes<true, 1>(set);
-        else if (twoRegisters)
-            WalkLanes<false, 2>(set);
-        else
-            WalkLanes<false, 1>(set);
-    }
-    // The points in order, as one by one, each refinement's corners taken from its lane.
-    int pathLane = -1;
-    for (int i = 0; i < n; ++i) {
-        const LaneSet::PointPlan& plan = set.points[i];
-        if (plan.step != LaneSet::Step::kCurrent) {
-            CornerEntry& entry = cornerCache[plan.index];
-            currentCell = &entry;
-            currentIndex = plan.index;
-            if (plan.step == LaneSet::Step::kHeld) {
-                entry = heldCells[HeldSlot(plan.j, plan.k)];
-            } else if (plan.step == LaneSet::Step::kRefined) {
-                entry.keyX = plan.j;
-                entry.keyZ = plan.k;
-                float fine[4];
-                set.FineCorners(plan.lane, level, fine);
-                FinishCellFrom(PendingCell{plan.j, plan.k, 0}, fine);
-                pathLane = plan.lane;
-            }
-        }
-        values[i] = currentCell->ValueAt(x[i], z[i]);
-    }
-    if (pathLane >= 0)
-        KeepLanePath(set, pathLane);
-}
-
-bool ValueNoise::ServeFinished(float x, float z)
-{
-    const int32_t j = FloorToGridIndex(x * cellScale);
-    const int32_t k = FloorToGridIndex(z * cellScale);
-    const int index = CornerIndex(j, k);
-    CornerEntry& entry = cornerCache[index];
-    if (!IsCell(entry, j, k)) {
-        const CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
-        if (!held || !IsCell(*held, j, k))
-            return false;
-        entry = *held;
-    }
-    currentCell = &entry;
-    currentIndex = index;
-    return true;
-}
-
-// Foresees what each point asked in order finds: the cell it lies in, the entry the points before
-// leave at its index and the held cell the refinements before leave in its slot.
-void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) const
-{
-    uint64_t touched = 0;
-    int32_t touchedJ[kCornerEntries];
-    int32_t touchedK[kCornerEntries];
-    // The held cells the refinements so far have written, in order.
-    int writes = 0;
-    int32_t writtenJ[kMaxLanes];
-    int32_t writtenK[kMaxLanes];
-    size_t writtenSlot[kMaxLanes];
-    // Every point's fine cell and its lower bounds first, four at a time, and its held slot on
-    // its way to the cache; the points are then taken in order.
-    alignas(16) float lanesX[kMaxLanes] = {};
-    alignas(16) float lanesZ[kMaxLanes] = {};
-    for (int i = 0; i < n; ++i) {
-        lanesX[i] = x[i];
-        lanesZ[i] = z[i];
-    }
-    alignas(16) int32_t cellJ[kMaxLanes];
-    alignas(16) int32_t cellK[kMaxLanes];
-    alignas(16) float lowerX[kMaxLanes];
-    alignas(16) float lowerZ[kMaxLanes];
-    const __m128 scale = _mm_set1_ps(cellScale);
-    const __m128 size = _mm_set1_ps(fineSize);
-    for (int g = 0; g < n; g += 4) {
-        const __m128i j = FloorLanes(_mm_mul_ps(_mm_load_ps(lanesX + g), scale));
-        const __m128i k = FloorLanes(_mm_mul_ps(_mm_load_ps(lanesZ + g), scale));
-        _mm_store_si128(reinterpret_cast<__m128i*>(cellJ + g), j);
-        _mm_store_si128(reinterpret_cast<__m128i*>(cellK + g), k);
-        _mm_store_ps(lowerX + g, _mm_mul_ps(_mm_cvtepi32_ps(j), size));
-        _mm_store_ps(lowerZ + g, _mm_mul_ps(_mm_cvtepi32_ps(k), size));
-    }
-    if (heldCells) {
-        for (int i = 0; i < n; ++i)
-            _mm_prefetch(reinterpret_cast<const char*>(&heldCells[HeldSlot(cellJ[i], cellK[i])]), _MM_HINT_T0);
-    }
-    float x0 = currentCell->x0;
-    float z0 = currentCell->z0;
-    float x1 = currentCell->x1;
-    float z1 = currentCell->z1;
-    int32_t first = level;
-    for (int i = 0; i < n; ++i) {
-        LaneSet::PointPlan& plan = set.points[i];
-        if (x[i] >= x0 && x[i] <= x1 && z[i] >= z0 && z[i] <= z1) {
-            plan.step = LaneSet::Step::kCurrent;
-            continue;
-        }
-        const int32_t j = cellJ[i];
-        const int32_t k = cellK[i];
-        x0 = lowerX[i];
-        z0 = lowerZ[i];
-        x1 = x0 + fineSize;
-        z1 = z0 + fineSize;
-        const int index = CornerIndex(j, k);
-        plan.index = static_cast<uint8_t>(index);
-        plan.j = j;
-        plan.k = k;
-        const CornerEntry& entry = cornerCache[index];
-        const bool cached = ((touched >> index) & 1u) != 0
-                                ? touchedJ[index] == j && touchedK[index] == k
-                                : IsCell(entry, j, k);
-        touched |= uint64_t{1} << index;
-        touchedJ[index] = j;
-        touchedK[index] = k;
-        if (cached) {
-            plan.step = LaneSet::Step::kCached;
-            continue;
-        }
-        if (heldCells) {
-            const size_t slot = HeldSlot(j, k);
-            int last = writes - 1;
-            while (last >= 0 && writtenSlot[last] != slot)
-                --last;
-            const CornerEntry& held = heldCells[slot];
-            const bool isHeld = last >= 0 ? writtenJ[last] == j && writtenK[last] == k
-                                          : IsCell(held, j, k);
-            if (isHeld) {
-                plan.step = LaneSet::Step::kHeld;
-                continue;
-            }
-            writtenSlot[writes] = slot;
-            writtenJ[writes] = j;
-            writtenK[writes++] = k;
-        }
-        plan.step = LaneSet::Step::kRefined;
-        int l = set.LaneOf(j, k);
-        if (l < 0) {
-            l = set.count++;
-            set.j[l] = j;
-            set.k[l] = k;
-            const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
-            if ((differing >> level) != 0) {
-                float corners[4];
-                LatticeCorners(j, k, corners);
-                set.start[l] = 0;
-                for (int q = 0; q < 4; ++q)
-                    set.startCorners[q][l] = corners[q];
-            } else {
-                // The kept path is shared down to the last level on which both cells lie in one cell.
-                set.start[l] = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
-                for (int q = 0; q < 4; ++q)
-                    set.startCorners[q][l] = octaveRecords[set.start[l]].corners[q];
-            }
-            set.startLevels |= 1u << set.start[l];
-            first = set.start[l] < first ? set.start[l] : first;
-        }
-        plan.lane = static_cast<int8_t>(l);
-    }
-    set.first = first;
-    // The unused lanes of a register walk the first cell again; nothing reads them.
-    const int lanes = set.count > 4 ? 8 : 4;
-    for (int l = set.count; l < lanes && set.count > 0; ++l) {
-        set.j[l] = set.j[0];
-        set.k[l] = set.k[0];
-        set.start[l] = set.start[0];
-        for (int q = 0; q < 4; ++q)
-            set.startCorners[q][l] = set.startCorners[q][0];
-    }
-    if (set.count > 0) {
-        for (int32_t r = 0; r <= level; ++r)
-            std::memcpy(set.kept[r], octaveRecords[r].corners, sizeof set.kept[r]);
-    }
-}
-
-namespace {
-
-// One level's inputs for every lane: the three displacements' random values (centre, z edge, x
-// edge) and whether the lane's quadrant lies on the upper x and z sides.
-struct LaneLevel {
-    alignas(16) float random[3][ValueNoise::kMaxLanes];
-    alignas(16) int32_t upperX[ValueNoise::kMaxLanes];
-    alignas(16) int32_t upperZ[ValueNoise::kMaxLanes];
-};
-
-// The bits of whenSet where mask is set, of otherwise elsewhere.
-__m128 Blend(__m128 mask, __m128 whenSet, __m128 otherwise)
-{
-    return _mm_xor_ps(otherwise, _mm_and_ps(mask, _mm_xor_ps(whenSet, otherwise)));
-}
-
-// One level of four lanes' walks: per lane the operations of ValueNoise::StepLevel in its order,
-// the corners c0..c3 each a register over the lanes (the midpoints' product with 1 there, which
-// changes no value, left out).
-template <bool kSloped>
-[[gnu::always_inline]] inline void StepLanes(__m128 (&c)[4], const LaneLevel& in, int lane,
-                                             const ValueNoise::OctaveRecord& record)
-{
-    const __m128 upperX = _mm_load_ps(reinterpret_cast<const float*>(in.upperX + lane));
-    const __m128 upperZ = _mm_load_ps(reinterpret_cast<const float*>(in.upperZ + lane));
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    // The centre: (s + r (base + spread / 255 + slope s)) / 4.
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(c[0], c[1]), c[2]), c[3]);
-    const __m128 spread = _mm_add_ps(_mm_and_ps(_mm_sub_ps(c[0], c[2]), magnitude),
-                                     _mm_and_ps(_mm_sub_ps(c[1], c[3]), magnitude));
-    __m128 centreAmplitude =
-        _mm_add_ps(_mm_set1_ps(record.centreBase), _mm_mul_ps(_mm_set1_ps(kCentreSlopeWeight), spread));
-    if constexpr (kSloped)
-        centreAmplitude = _mm_add_ps(centreAmplitude, _mm_mul_ps(_mm_set1_ps(record.centreSlope), sum));
-    const __m128 centre =
-        _mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(in.random[0] + lane), centreAmplitude)), _mm_set1_ps(0.25f));
-    // A midpoint: m + r (base + |a - b| / 510 + slope m), m = (a + b) / 2; the z edge runs south
-    // (c0, c1) or north (c2, c3), the x edge west (c3, c0) or east (c1, c2).
-    const auto midpoint = [&](__m128 from, __m128 to, __m128 random) {
-        const __m128 m = _mm_mul_ps(_mm_add_ps(from, to), half);
-        const __m128 span = _mm_and_ps(_mm_sub_ps(from, to), magnitude);
-        __m128 amplitude =
-            _mm_add_ps(_mm_set1_ps(record.edgeBase), _mm_mul_ps(_mm_set1_ps(kEdgeSlopeWeight), span));
-        if constexpr (kSloped)
-            amplitude = _mm_add_ps(amplitude, _mm_mul_ps(_mm_set1_ps(record.edgeSlope), m));
-        return _mm_add_ps(m, _mm_mul_ps(random, amplitude));
-    };
-    const __m128 zMid =
-        midpoint(Blend(upperZ, c[2], c[0]), Blend(upperZ, c[3], c[1]), _mm_load_ps(in.random[1] + lane));
-    const __m128 xMid =
-        midpoint(Blend(upperX, c[1], c[3]), Blend(upperX, c[2], c[0]), _mm_load_ps(in.random[2] + lane));
-    // The next corners: the quadrant's own corner kept, the centre and midpoints around it.
-    const __m128 centreOrX = Blend(upperX, centre, xMid);
-    const __m128 xOrCentre = Blend(upperX, xMid, centre);
-    const __m128 next0 = Blend(upperZ, centreOrX, Blend(upperX, zMid, c[0]));
-    const __m128 next1 = Blend(upperZ, xOrCentre, Blend(upperX, c[1], zMid));
-    const __m128 next2 = Blend(upperZ, Blend(upperX, c[2], zMid), xOrCentre);
-    const __m128 next3 = Blend(upperZ, Blend(upperX, zMid, c[3]), centreOrX);
-    c[0] = next0;
-    c[1] = next1;
-    c[2] = next2;
-    c[3] = next3;
-}
-
-} // namespace
-
-template <bool kSloped, int kGroups>
-void ValueNoise::WalkLanes(LaneSet& set) const
-{
-    constexpr int kLanes = 4 * kGroups;
-    const int32_t first = set.first;
-    // The table bytes and quadrants of every level first: they depend on the cells alone, and
-    // their loads then overlap the walk. A table index is bits 8..15 of a sum of products, which
-    // the low 16 bits of each product give: 16-bit products, four lanes at a time.
-    LaneLevel inputs[kMaxOctaves];
-    const __m128i stepX = _mm_set1_epi32(hashStepX);
-    const __m128i stepZ = _mm_set1_epi32(hashStepZ);
-    const __m128i byteMask = _mm_set1_epi32(255);
-    for (int32_t r = first; r < level; ++r) {
-        LaneLevel& in = inputs[r];
-        const int32_t h = 1 << (level - r - 1);
-        const __m128i half = _mm_set1_epi32(h);
-        const __m128i cellMask = _mm_set1_epi32(-2 * h);
-        alignas(16) int32_t index[3][kLanes];
-        for (int g = 0; g < kGroups; ++g) {
-            const __m128i j = _mm_load_si128(reinterpret_cast<const __m128i*>(set.j + 4 * g));
-            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(set.k + 4 * g));
-            const __m128i ownX = _mm_and_si128(j, half);
-            const __m128i ownZ = _mm_and_si128(k, half);
-            const __m128i cellX = _mm_and_si128(j, cellMask);
-            const __m128i cellZ = _mm_and_si128(k, cellMask);
-            const __m128i middleX = _mm_mullo_epi16(_mm_add_epi32(cellX, half), stepX);
-            const __m128i middleZ = _mm_mullo_epi16(_mm_add_epi32(cellZ, half), stepZ);
-            const __m128i sideX = _mm_mullo_epi16(_mm_add_epi32(cellX, _mm_add_epi32(ownX, ownX)), stepX);
-            const __m128i sideZ = _mm_mullo_epi16(_mm_add_epi32(cellZ, _mm_add_epi32(ownZ, ownZ)), stepZ);
-            const auto store = [&](int d, __m128i terms) {
-                _mm_store_si128(reinterpret_cast<__m128i*>(index[d] + 4 * g),
-                                _mm_and_si128(_mm_srli_epi32(terms, 8), byteMask));
-            };
-            store(0, _mm_add_epi32(middleX, middleZ));
-            store(1, _mm_add_epi32(middleX, sideZ));
-            store(2, _mm_add_epi32(sideX, middleZ));
-            _mm_store_si128(reinterpret_cast<__m128i*>(in.upperX + 4 * g), _mm_cmpeq_epi32(ownX, half));
-            _mm_store_si128(reinterpret_cast<__m128i*>(in.upperZ + 4 * g), _mm_cmpeq_epi32(ownZ, half));
-        }
-        alignas(16) int32_t bytes[3][kLanes];
-        for (int d = 0; d < 3; ++d) {
-            for (int l = 0; l < kLanes; ++l)
-                bytes[d][l] = randomTable[index[d][l]];
-        }
-        for (int d = 0; d < 3; ++d) {
-            for (int g = 0; g < kGroups; ++g) {
-                const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[d] + 4 * g));
-                _mm_store_ps(in.random[d] + 4 * g, _mm_sub_ps(_mm_cvtepi32_ps(b), _mm_set1_ps(127.5f)));
-            }
-        }
-    }
-    __m128 c[kGroups][4];
-    for (int g = 0; g < kGroups; ++g) {
-        for (int q = 0; q < 4; ++q)
-            c[g][q] = _mm_load_ps(set.startCorners[q] + 4 * g);
-    }
-    for (int32_t r = first; r < level; ++r) {
-        if (r > first && ((set.startLevels >> r) & 1u) != 0) {
-            // Lanes that start on this level take their corners in.
-            for (int g = 0; g < kGroups; ++g) {
-                const __m128 starting = _mm_castsi128_ps(_mm_cmpeq_epi32(
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(set.start + 4 * g)), _mm_set1_epi32(r)));
-                for (int q = 0; q < 4; ++q)
-                    c[g][q] = Blend(starting, _mm_load_ps(set.startCorners[q] + 4 * g), c[g][q]);
-            }
-        }
-        for (int g = 0; g < kGroups; ++g)
-            StepLanes<kSloped>(c[g], inputs[r], 4 * g, octaveRecords[r]);
-        for (int g = 0; g < kGroups; ++g) {
-            for (int q = 0; q < 4; ++q)
-                _mm_store_ps(set.corners[r + 1][q] + 4 * g, c[g][q]);
-        }
-    }
-}
-
-void ValueNoise::KeepLanePath(const LaneSet& set, int l)
-{
-    const int32_t start = set.start[l];
-    for (int32_t r = 0; r <= level; ++r) {
-        for (int q = 0; q < 4; ++q)
-            octaveRecords[r].corners[q] =
-                r < start ? set.kept[r][q] : r == start ? set.startCorners[q][l] : set.corners[r][q][l];
-    }
-    lastCellX = set.j[l];
-    lastCellZ = set.k[l];
 }
 
 void ValueNoise::LatticeCorners(int32_t j, int32_t k, float (&corners)[4]) const

@@ -43,8 +43,13 @@ public:
         float slopeZ = 0.0f;
         float twist = 0.0f;
 
-        /// Whether (x, z) lies in the cell's bounds, both ends inclusive.
-        bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+        /// Whether (x, z) lies in the cell's bounds, both ends inclusive. The four tests are taken
+        /// together: for scattered points each alone is a coin toss the processor cannot foresee.
+        bool Holds(float x, float z) const
+        {
+            return static_cast<bool>(static_cast<int>(x >= x0) & static_cast<int>(x <= x1) &
+                                     static_cast<int>(z >= z0) & static_cast<int>(z <= z1));
+        }
         /// The cell's bilinear form at (x, z).
         float ValueAt(float x, float z) const
         {
@@ -126,17 +131,11 @@ public:
 
     /// The field at n points, values[i] that of Sample(x[i], z[i]) with the points asked in order,
     /// which leave the same entries behind. The cells the points must refine are walked side by
-    /// side, one to a lane (four to a register), each from its own level of the kept path or from
-    /// the lattice; a cell that several points share is walked once, and a point in the last
-    /// point's cell stays on the one-point path. The kept path is left as the last refined cell's.
+    /// side, one to a lane (four to a register, or eight where the processor has AVX2), each from
+    /// its own level of the kept path or from the lattice; a cell that several points share is
+    /// walked once, and a point in the last point's cell stays on the one-point path. The kept
+    /// path is left as the last refined cell's.
     void SampleLanes(const float* x, const float* z, float* values, int n);
-
-    /// A hint that (x, z) will be asked soon: the held cell it would read is fetched ahead.
-    void PrefetchHeld(float x, float z) const
-    {
-        if (heldCells)
-            __builtin_prefetch(&heldCells[HeldSlot(FloorToGridIndex(x * cellScale), FloorToGridIndex(z * cellScale))]);
-    }
 
     /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
     const CornerEntry& SelectCell(float x, float z);
@@ -202,8 +201,16 @@ private:
     /// Walks the set's cells side by side from their start levels to the fine level.
     template <bool kSloped, int kGroups>
     void WalkLanes(LaneSet& set) const;
+    /// WalkLanes for eight lanes in one register (the processor must have AVX2).
+    template <bool kSloped>
+    [[gnu::target("avx2")]] void WalkWideLanes(LaneSet& set) const;
     /// Writes lane l's path into the octave records, which then become that of its cell.
     void KeepLanePath(const LaneSet& set, int l);
+    /// The lattice corners of the set's lanes in which (bit l for lane l), as LatticeCorners, for the
+    /// first lanes of the set.
+    void LatticeLanes(LaneSet& set, int lanes, uint32_t which) const;
+    /// LatticeLanes for all kMaxLanes lanes (the processor must have AVX2).
+    [[gnu::target("avx2")]] void LatticeWideLanes(LaneSet& set, uint32_t which) const;
     /// The four lattice corners of the coarse cell holding fine cell (j, k).
     void LatticeCorners(int32_t j, int32_t k, float (&corners)[4]) const;
     /// SelectCell up to the refinement: the entry when the cell is cached or held (or the
@@ -211,6 +218,8 @@ private:
     const CornerEntry* ProbeCell(float x, float z, PendingCell& pending);
     /// Fills the current entry (and the held cell) once the pending cell is refined.
     const CornerEntry& FinishCell(const PendingCell& pending);
+    /// FinishCell from a lane's finished form (x0 to twist) rather than from corners.
+    void FinishCellFormed(int32_t j, int32_t k, const float* form);
     /// FinishCell from the fine corners c rather than the fine record's.
     const CornerEntry& FinishCellFrom(const PendingCell& pending, const float* c);
     /// A refinement under way, its corners in a register (defined where it is used).
