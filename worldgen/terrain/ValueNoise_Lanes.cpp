@@ -456,6 +456,56 @@ struct WideLaneLevel {
     __m256 upperZ;
 };
 
+// The bytes of a 256-byte table at count indexes (0 to 255, count a multiple of 8), as floats. The
+// gathered words start up to three bytes before the table and end at each byte: the table must lie
+// inside a larger object.
+[[gnu::target("avx2")]] void GatherTableBytes(const uint8_t* table, const int32_t* index, float* bytes, int count)
+{
+    const int* words = reinterpret_cast<const int*>(table - 3);
+    for (int i = 0; i < count; i += 8) {
+        const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(index + i));
+        const __m256i found = _mm256_srli_epi32(_mm256_i32gather_epi32(words, at, 1), 24);
+        _mm256_store_ps(bytes + i, _mm256_cvtepi32_ps(found));
+    }
+}
+
+// GatherTableBytes by byte permutes: the table's four quarters in registers, sixteen indexes at a
+// time, the top bit of each choosing the upper half.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void PermuteTableBytes(const uint8_t* table, const int32_t* index,
+                                                                      float* bytes, int count)
+{
+    const __m512i quarter0 = _mm512_loadu_si512(table);
+    const __m512i quarter1 = _mm512_loadu_si512(table + 64);
+    const __m512i quarter2 = _mm512_loadu_si512(table + 128);
+    const __m512i quarter3 = _mm512_loadu_si512(table + 192);
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 lanes = count - i >= 16 ? __mmask16(0xFFFF) : __mmask16(0x00FF);
+        const __m512i at = _mm512_maskz_loadu_epi32(lanes, index + i);
+        const __m512i low = _mm512_permutex2var_epi8(quarter0, at, quarter1);
+        const __m512i high = _mm512_permutex2var_epi8(quarter2, at, quarter3);
+        const __m512i found =
+            _mm512_and_si512(_mm512_mask_blend_epi8(_mm512_movepi8_mask(at), low, high), _mm512_set1_epi32(255));
+        _mm512_mask_storeu_ps(bytes + i, lanes, _mm512_maskz_cvtepi32_ps(lanes, found));
+    }
+}
+
+// The table indexes of eight hashes: their bits shift to shift + 7.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreTableIndex(int32_t* index, __m256i terms, int shift)
+{
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                       _mm256_and_si256(_mm256_srli_epi32(terms, shift), _mm256_set1_epi32(255)));
+}
+
+void TableBytes(const uint8_t* table, const int32_t* index, float* bytes, int count)
+{
+    static const bool permutes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                 __builtin_cpu_supports("avx512vbmi");
+    if (permutes)
+        PermuteTableBytes(table, index, bytes, count);
+    else
+        GatherTableBytes(table, index, bytes, count);
+}
+
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256 BlendWide(__m256 mask, __m256 whenSet, __m256 otherwise)
 {
     return _mm256_xor_ps(otherwise, _mm256_and_ps(mask, _mm256_xor_ps(whenSet, otherwise)));
@@ -473,15 +523,6 @@ template <bool kSloped>
     if constexpr (kSloped)
         amplitude = _mm256_add_ps(amplitude, _mm256_mul_ps(_mm256_set1_ps(record.edgeSlope), m));
     return _mm256_add_ps(m, _mm256_mul_ps(random, amplitude));
-}
-
-// The table bytes at the eight lanes' indexes (bits 8..15 of terms) less the middle: words gathered
-// to end at each byte.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256 WideRandom(const int* words, __m256i terms)
-{
-    const __m256i index = _mm256_and_si256(_mm256_srli_epi32(terms, 8), _mm256_set1_epi32(255));
-    const __m256i bytes = _mm256_srli_epi32(_mm256_i32gather_epi32(words, index, 1), 24);
-    return _mm256_sub_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(127.5f));
 }
 
 // StepLanes over eight lanes: the same operations in the same order, lane by lane.
@@ -539,18 +580,18 @@ template <bool kSloped>
 
 } // namespace
 
-// As WalkLanes<kSloped, 2>. The table bytes are gathered four bytes at a time, each ending at its
-// byte: the words start up to three bytes before the table, inside the generator.
+// As WalkLanes<kSloped, 2>: every level's table indexes first, then their bytes all at once.
 template <bool kSloped>
 [[gnu::target("avx2")]] void ValueNoise::WalkWideLanes(LaneSet& set) const
 {
     const int32_t first = set.first;
     WideLaneLevel inputs[kMaxOctaves];
+    alignas(64) int32_t index[kMaxOctaves][3][kMaxLanes];
+    alignas(64) float bytes[kMaxOctaves][3][kMaxLanes];
     const __m256i stepX = _mm256_set1_epi32(hashStepX);
     const __m256i stepZ = _mm256_set1_epi32(hashStepZ);
     const __m256i j = _mm256_load_si256(reinterpret_cast<const __m256i*>(set.j));
     const __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(set.k));
-    const int* words = reinterpret_cast<const int*>(randomTable - 3);
     for (int32_t r = first; r < level; ++r) {
         WideLaneLevel& in = inputs[r];
         const int32_t h = 1 << (level - r - 1);
@@ -564,11 +605,16 @@ template <bool kSloped>
         const __m256i middleZ = _mm256_mullo_epi16(_mm256_add_epi32(cellZ, half), stepZ);
         const __m256i sideX = _mm256_mullo_epi16(_mm256_add_epi32(cellX, _mm256_add_epi32(ownX, ownX)), stepX);
         const __m256i sideZ = _mm256_mullo_epi16(_mm256_add_epi32(cellZ, _mm256_add_epi32(ownZ, ownZ)), stepZ);
-        in.random[0] = WideRandom(words, _mm256_add_epi32(middleX, middleZ));
-        in.random[1] = WideRandom(words, _mm256_add_epi32(middleX, sideZ));
-        in.random[2] = WideRandom(words, _mm256_add_epi32(sideX, middleZ));
+        StoreTableIndex(index[r][0], _mm256_add_epi32(middleX, middleZ), 8);
+        StoreTableIndex(index[r][1], _mm256_add_epi32(middleX, sideZ), 8);
+        StoreTableIndex(index[r][2], _mm256_add_epi32(sideX, middleZ), 8);
         in.upperX = _mm256_castsi256_ps(_mm256_cmpeq_epi32(ownX, half));
         in.upperZ = _mm256_castsi256_ps(_mm256_cmpeq_epi32(ownZ, half));
+    }
+    TableBytes(randomTable, index[first][0], bytes[first][0], (level - first) * 3 * kMaxLanes);
+    for (int32_t r = first; r < level; ++r) {
+        for (int d = 0; d < 3; ++d)
+            inputs[r].random[d] = _mm256_sub_ps(_mm256_load_ps(bytes[r][d]), _mm256_set1_ps(127.5f));
     }
     __m256 c[4];
     for (int q = 0; q < 4; ++q)
@@ -633,8 +679,8 @@ void ValueNoise::LatticeLanes(LaneSet& set, int lanes, uint32_t which) const
     }
 }
 
-// LatticeCorners of eight lanes, each corner's bytes gathered as the walk's are; lanes outside
-// which keep their corners.
+// LatticeCorners of eight lanes, each corner's bytes found as the walk's are; lanes outside which
+// keep their corners.
 void ValueNoise::LatticeWideLanes(LaneSet& set, uint32_t which) const
 {
     const __m256i x = _mm256_srai_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(set.j)), level);
@@ -645,13 +691,16 @@ void ValueNoise::LatticeWideLanes(LaneSet& set, uint32_t which) const
     const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     const __m256 chosen =
         _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(which)), bits), bits));
-    const int* words = reinterpret_cast<const int*>(randomTable - 3);
     const uint32_t offsets[4] = {0, kLatticeStepX, kLatticeStepX + kLatticeStepZ, kLatticeStepZ};
+    alignas(64) int32_t index[4][kMaxLanes];
+    alignas(64) float bytes[4][kMaxLanes];
     for (int q = 0; q < 4; ++q) {
         const __m256i terms = _mm256_add_epi32(h, _mm256_set1_epi32(int(offsets[q])));
-        const __m256i index = _mm256_and_si256(_mm256_srli_epi32(terms, 16), _mm256_set1_epi32(255));
-        const __m256i bytes = _mm256_srli_epi32(_mm256_i32gather_epi32(words, index, 1), 24);
-        const __m256 corner = _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(kCornerScale));
+        StoreTableIndex(index[q], terms, 16);
+    }
+    TableBytes(randomTable, index[0], bytes[0], 4 * kMaxLanes);
+    for (int q = 0; q < 4; ++q) {
+        const __m256 corner = _mm256_mul_ps(_mm256_load_ps(bytes[q]), _mm256_set1_ps(kCornerScale));
         _mm256_store_ps(set.startCorners[q], _mm256_blendv_ps(_mm256_load_ps(set.startCorners[q]), corner, chosen));
     }
 }
