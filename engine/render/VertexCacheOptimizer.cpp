@@ -61,8 +61,7 @@ class FaceOrderer {
 public:
     FaceOrderer(const uint16_t* facesIn, int32_t faceCountIn, int32_t vertexCountIn)
         : faces(facesIn), faceCount(faceCountIn), vertices(static_cast<size_t>(vertexCountIn)),
-          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), 0),
-          inNext(static_cast<size_t>(vertexCountIn), 0)
+          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), 0)
     {
         BuildAdjacency();
     }
@@ -140,31 +139,39 @@ private:
     {
         emitted[static_cast<size_t>(t)] = 1;
         // The new cache is built in the spare array: the triangle's vertices, then the old cache's
-        // others in order. A stamp per vertex says whether it is in it, without searching it. Each
-        // vertex takes its place as it is added (a degenerate triangle's repeated vertex ends at its
-        // last place); those beyond the cache's size leave it.
+        // others in order, each once (only a cache's first three entries, a degenerate triangle's,
+        // can repeat a vertex). Each vertex takes its place as it is added (a degenerate triangle's
+        // repeated vertex ends at its last place); those beyond the cache's size leave it, and stay
+        // listed after it.
         uint16_t* next = spare;
         int32_t nextSize = 0;
-        ++stamp;
-        for (int32_t k = 0; k < 3; ++k) {
-            const uint16_t vertex = faces[t * 3 + k];
+        const uint16_t a = faces[t * 3];
+        const uint16_t b = faces[t * 3 + 1];
+        const uint16_t c = faces[t * 3 + 2];
+        for (const uint16_t vertex : {a, b, c}) {
             RemoveAdjacent(vertices[vertex], t);
             vertices[vertex].cachePosition = nextSize;
             next[nextSize++] = vertex;
-            inNext[vertex] = stamp;
         }
-        for (int32_t i = 0; i < cacheSize; ++i) {
+        const int32_t head = std::min(cacheSize, 3);
+        for (int32_t i = 0; i < head; ++i) {
             const uint16_t vertex = cache[i];
-            if (inNext[vertex] != stamp) {
-                vertices[vertex].cachePosition = nextSize < kCacheSize ? nextSize : -1;
+            const bool repeated = (i > 0 && vertex == cache[0]) || (i > 1 && vertex == cache[1]);
+            if (vertex != a && vertex != b && vertex != c && !repeated) {
+                vertices[vertex].cachePosition = nextSize;
                 next[nextSize++] = vertex;
-                inNext[vertex] = stamp;
             }
         }
-        const int32_t previousSize = cacheSize;
+        for (int32_t i = head; i < cacheSize; ++i) {
+            const uint16_t vertex = cache[i];
+            if (vertex != a && vertex != b && vertex != c) {
+                vertices[vertex].cachePosition = nextSize < kCacheSize ? nextSize : -1;
+                next[nextSize++] = vertex;
+            }
+        }
         std::swap(cache, spare);
         cacheSize = std::min(nextSize, kCacheSize);
-        RescoreAround(spare, previousSize);
+        RescoreAround(nextSize - cacheSize);
     }
 
     void RemoveAdjacent(VertexState& v, int32_t t)
@@ -178,11 +185,12 @@ private:
             }
     }
 
-    // Rescoring the vertices of the new cache and of the evicted ones, then their triangles. Every
-    // position is placed before any rescoring: a degenerate triangle puts a vertex in the cache twice.
-    // The cached vertices' triangles are listed as they are walked, so that the search for the best
-    // reads one flat list rather than a short list per vertex.
-    void RescoreAround(const uint16_t* previous, int32_t previousSize)
+    // Rescoring the vertices of the new cache and of the evicted ones (listed after it, in the old
+    // cache's order), then their triangles. Every position is placed before any rescoring: a
+    // degenerate triangle puts a vertex in the cache twice. The cached vertices' triangles are listed
+    // as they are walked, so that the search for the best reads one flat list rather than a short
+    // list per vertex.
+    void RescoreAround(int32_t evictedCount)
     {
         nearCount = 0;
         for (int32_t i = 0; i < cacheSize; ++i) {
@@ -192,9 +200,8 @@ private:
             const bool repeated = i < 3 && ((i > 0 && cache[i] == cache[0]) || (i > 1 && cache[i] == cache[1]));
             Rescore(cache[i], repeated ? nullptr : nearCache.data(), nearCount);
         }
-        for (int32_t i = 0; i < previousSize; ++i)
-            if (vertices[previous[i]].cachePosition < 0)
-                Rescore(previous[i], nullptr, nearCount);
+        for (int32_t i = 0; i < evictedCount; ++i)
+            Rescore(cache[kCacheSize + i], nullptr, nearCount);
     }
 
     // Adds the vertex's triangles to listed when it is given.
@@ -231,8 +238,6 @@ private:
     size_t nearCount = 0;
     std::vector<float> triangleScore;
     std::vector<uint8_t> emitted;   // bytes, not bits: read on every scan
-    std::vector<uint32_t> inNext;  ///< the stamp of the last cache a vertex joined
-    uint32_t stamp = 0;
     // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each.
     uint16_t cacheArrays[2][kCacheSize + 3] = {};
     uint16_t* cache = cacheArrays[0];
