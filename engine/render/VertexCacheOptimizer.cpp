@@ -57,6 +57,13 @@ struct VertexState {
     int32_t firstTriangle = 0;   // into the adjacency array
 };
 
+// Whether entry i of a cache repeats an earlier one: only its first three, a degenerate
+// triangle's, can.
+bool RepeatsAnEarlierEntry(const uint16_t* entries, int32_t i)
+{
+    return i < 3 && ((i > 0 && entries[i] == entries[0]) || (i > 1 && entries[i] == entries[1]));
+}
+
 class FaceOrderer {
 public:
     FaceOrderer(const uint16_t* facesIn, int32_t faceCountIn, int32_t vertexCountIn)
@@ -156,8 +163,7 @@ private:
         const int32_t head = std::min(cacheSize, 3);
         for (int32_t i = 0; i < head; ++i) {
             const uint16_t vertex = cache[i];
-            const bool repeated = (i > 0 && vertex == cache[0]) || (i > 1 && vertex == cache[1]);
-            if (vertex != a && vertex != b && vertex != c && !repeated) {
+            if (vertex != a && vertex != b && vertex != c && !RepeatsAnEarlierEntry(cache, i)) {
                 vertices[vertex].cachePosition = nextSize;
                 next[nextSize++] = vertex;
             }
@@ -194,11 +200,9 @@ private:
     {
         nearCount = 0;
         for (int32_t i = 0; i < cacheSize; ++i) {
-            // Only the triangle's own entries (the first three) can repeat a vertex: its triangles
-            // are listed once, which keeps the list within the adjacency's size and finds the same
-            // best, as a repeat only meets equal scores again.
-            const bool repeated = i < 3 && ((i > 0 && cache[i] == cache[0]) || (i > 1 && cache[i] == cache[1]));
-            Rescore(cache[i], repeated ? nullptr : nearCache.data(), nearCount);
+            // A repeated vertex's triangles are listed once, which keeps the list within the
+            // adjacency's size and finds the same best, as a repeat only meets equal scores again.
+            Rescore(cache[i], RepeatsAnEarlierEntry(cache, i) ? nullptr : nearCache.data(), nearCount);
         }
         for (int32_t i = 0; i < evictedCount; ++i)
             Rescore(cache[kCacheSize + i], nullptr, nearCount);

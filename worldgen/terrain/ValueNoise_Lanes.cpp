@@ -449,9 +449,8 @@ void ValueNoise::WalkLanes(LaneSet& set) const
 
 namespace {
 
-// One level's inputs for eight lanes, as LaneLevel.
+// Whether each of eight lanes' quadrant lies on the upper x and z sides, one level's.
 struct WideLaneLevel {
-    __m256 random[3];
     __m256 upperX;
     __m256 upperZ;
 };
@@ -525,11 +524,17 @@ template <bool kSloped>
     return _mm256_add_ps(m, _mm256_mul_ps(random, amplitude));
 }
 
-// StepLanes over eight lanes: the same operations in the same order, lane by lane.
+// StepLanes over eight lanes: the same operations in the same order, lane by lane. The level's table
+// bytes (centre, z edge, x edge) come as floats.
 template <bool kSloped>
 [[gnu::target("avx2"), gnu::always_inline]] inline void StepWideLanes(__m256 (&c)[4], const WideLaneLevel& in,
+                                                                     const float (&bytes)[3][ValueNoise::kMaxLanes],
                                                                      const ValueNoise::OctaveRecord& record)
 {
+    const __m256 middle = _mm256_set1_ps(127.5f);
+    const __m256 random[3] = {_mm256_sub_ps(_mm256_load_ps(bytes[0]), middle),
+                              _mm256_sub_ps(_mm256_load_ps(bytes[1]), middle),
+                              _mm256_sub_ps(_mm256_load_ps(bytes[2]), middle)};
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(c[0], c[1]), c[2]), c[3]);
     const __m256 spread = _mm256_add_ps(_mm256_and_ps(_mm256_sub_ps(c[0], c[2]), magnitude),
@@ -539,11 +544,11 @@ template <bool kSloped>
     if constexpr (kSloped)
         centreAmplitude = _mm256_add_ps(centreAmplitude, _mm256_mul_ps(_mm256_set1_ps(record.centreSlope), sum));
     const __m256 centre =
-        _mm256_mul_ps(_mm256_add_ps(sum, _mm256_mul_ps(in.random[0], centreAmplitude)), _mm256_set1_ps(0.25f));
+        _mm256_mul_ps(_mm256_add_ps(sum, _mm256_mul_ps(random[0], centreAmplitude)), _mm256_set1_ps(0.25f));
     const __m256 zMid = WideMidpoint<kSloped>(BlendWide(in.upperZ, c[2], c[0]), BlendWide(in.upperZ, c[3], c[1]),
-                                              in.random[1], record);
+                                              random[1], record);
     const __m256 xMid = WideMidpoint<kSloped>(BlendWide(in.upperX, c[1], c[3]), BlendWide(in.upperX, c[2], c[0]),
-                                              in.random[2], record);
+                                              random[2], record);
     const __m256 centreOrX = BlendWide(in.upperX, centre, xMid);
     const __m256 xOrCentre = BlendWide(in.upperX, xMid, centre);
     const __m256 next0 = BlendWide(in.upperZ, centreOrX, BlendWide(in.upperX, zMid, c[0]));
@@ -612,10 +617,6 @@ template <bool kSloped>
         in.upperZ = _mm256_castsi256_ps(_mm256_cmpeq_epi32(ownZ, half));
     }
     TableBytes(randomTable, index[first][0], bytes[first][0], (level - first) * 3 * kMaxLanes);
-    for (int32_t r = first; r < level; ++r) {
-        for (int d = 0; d < 3; ++d)
-            inputs[r].random[d] = _mm256_sub_ps(_mm256_load_ps(bytes[r][d]), _mm256_set1_ps(127.5f));
-    }
     __m256 c[4];
     for (int q = 0; q < 4; ++q)
         c[q] = _mm256_load_ps(set.startCorners[q]);
@@ -626,7 +627,7 @@ template <bool kSloped>
             for (int q = 0; q < 4; ++q)
                 c[q] = BlendWide(starting, _mm256_load_ps(set.startCorners[q]), c[q]);
         }
-        StepWideLanes<kSloped>(c, inputs[r], octaveRecords[r]);
+        StepWideLanes<kSloped>(c, inputs[r], bytes[r], octaveRecords[r]);
         for (int q = 0; q < 4; ++q)
             _mm256_store_ps(set.corners[r + 1][q], c[q]);
     }
