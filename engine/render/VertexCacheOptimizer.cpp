@@ -50,8 +50,8 @@ float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t rema
     return cached + kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
 }
 
+// A vertex's cache position is its place in the cache, which the rescoring walks.
 struct VertexState {
-    int32_t cachePosition = -1;
     int32_t remaining = 0;
     float score = 0.0f;
     int32_t firstTriangle = 0;   // into the adjacency array
@@ -145,39 +145,60 @@ private:
     void Emit(int32_t t)
     {
         emitted[static_cast<size_t>(t)] = 1;
-        // The new cache is built in the spare array: the triangle's vertices, then the old cache's
+        // The new cache is built in the spare arrays: the triangle's vertices, then the old cache's
         // others in order, each once (only a cache's first three entries, a degenerate triangle's,
-        // can repeat a vertex). Each vertex takes its place as it is added (a degenerate triangle's
-        // repeated vertex ends at its last place); those beyond the cache's size leave it, and stay
-        // listed after it.
+        // can repeat a vertex). A vertex's place is its index (a degenerate triangle's repeated
+        // vertex takes its last place); those beyond the cache's size leave it, and stay listed
+        // after it. Only the triangle's vertices lose a triangle, so the others keep the old
+        // cache's word on whether they have any left.
         uint16_t* next = spare;
-        int32_t nextSize = 0;
+        uint8_t* nextLive = spareLive;
         const uint16_t a = faces[t * 3];
         const uint16_t b = faces[t * 3 + 1];
         const uint16_t c = faces[t * 3 + 2];
-        for (const uint16_t vertex : {a, b, c}) {
+        for (const uint16_t vertex : {a, b, c})
             RemoveAdjacent(vertices[vertex], t);
-            vertices[vertex].cachePosition = nextSize;
-            next[nextSize++] = vertex;
+        next[0] = a;
+        next[1] = b;
+        next[2] = c;
+        int32_t live = 0;
+        for (int32_t i = 0; i < 3; ++i) {
+            nextLive[i] = vertices[next[i]].remaining > 0;
+            if (nextLive[i] && !RepeatsAnEarlierEntry(next, i))
+                livePlaces[live++] = static_cast<uint8_t>(LastPlaceOfFirstEntries(next, i));
         }
+        int32_t nextSize = 3;
         const int32_t head = std::min(cacheSize, 3);
         for (int32_t i = 0; i < head; ++i) {
             const uint16_t vertex = cache[i];
             if (vertex != a && vertex != b && vertex != c && !RepeatsAnEarlierEntry(cache, i)) {
-                vertices[vertex].cachePosition = nextSize;
+                nextLive[nextSize] = cacheLive[i];
+                if (cacheLive[i])
+                    livePlaces[live++] = static_cast<uint8_t>(nextSize);
                 next[nextSize++] = vertex;
             }
         }
+        // Without a branch: the triangle's vertices sit anywhere in the cache, so a test that skips
+        // them is mispredicted at nearly every triangle. Every entry is written, and kept by moving on.
         for (int32_t i = head; i < cacheSize; ++i) {
             const uint16_t vertex = cache[i];
-            if (vertex != a && vertex != b && vertex != c) {
-                vertices[vertex].cachePosition = nextSize < kCacheSize ? nextSize : -1;
-                next[nextSize++] = vertex;
-            }
+            const bool kept = (vertex != a) & (vertex != b) & (vertex != c);
+            next[nextSize] = vertex;
+            nextLive[nextSize] = cacheLive[i];
+            livePlaces[live] = static_cast<uint8_t>(nextSize);
+            live += kept & cacheLive[i];
+            nextSize += kept;
         }
         std::swap(cache, spare);
+        std::swap(cacheLive, spareLive);
         cacheSize = std::min(nextSize, kCacheSize);
-        RescoreAround(nextSize - cacheSize);
+        RescoreAround(live);
+    }
+
+    // The place of a cache's entry i among its first three: the last of the entries naming its vertex.
+    static int32_t LastPlaceOfFirstEntries(const uint16_t* entries, int32_t i)
+    {
+        return entries[2] == entries[i] ? 2 : (entries[1] == entries[i] ? std::max(i, 1) : i);
     }
 
     void RemoveAdjacent(VertexState& v, int32_t t)
@@ -191,31 +212,33 @@ private:
             }
     }
 
-    // Rescoring the vertices of the new cache and of the evicted ones (listed after it, in the old
-    // cache's order), then their triangles. Every position is placed before any rescoring: a
-    // degenerate triangle puts a vertex in the cache twice. The cached vertices' triangles are listed
-    // as they are walked, so that the search for the best reads one flat list rather than a short
-    // list per vertex.
-    void RescoreAround(int32_t evictedCount)
+    // Rescoring the vertices of the new cache that have triangles left and of the evicted ones
+    // (listed after it, in the old cache's order), then their triangles; livePlaces holds their
+    // places, each vertex once. The cached vertices' triangles are listed as they are walked, so that
+    // the search for the best reads one flat list rather than a short list per vertex.
+    void RescoreAround(int32_t liveCount)
     {
-        nearCount = 0;
-        for (int32_t i = 0; i < cacheSize; ++i) {
-            // A repeated vertex's triangles are listed once, which keeps the list within the
-            // adjacency's size and finds the same best, as a repeat only meets equal scores again.
-            Rescore(cache[i], RepeatsAnEarlierEntry(cache, i) ? nullptr : nearCache.data(), nearCount);
+        int32_t cached = liveCount;
+        while (cached > 0 && livePlaces[cached - 1] >= kCacheSize)
+            --cached;
+        int32_t* listed = nearCache.data();
+        size_t listedCount = 0;
+        for (int32_t i = 0; i < cached; ++i) {
+            const int32_t place = livePlaces[i];
+            listedCount += Rescore(cache[place], place, listed + listedCount);
         }
-        for (int32_t i = 0; i < evictedCount; ++i)
-            Rescore(cache[kCacheSize + i], nullptr, nearCount);
+        for (int32_t i = cached; i < liveCount; ++i)
+            Rescore(cache[livePlaces[i]], -1, nullptr);
+        nearCount = listedCount;
     }
 
-    // Adds the vertex's triangles to listed when it is given.
-    void Rescore(uint16_t vertex, int32_t* listed, size_t& listedCount)
+    // Scores a vertex with triangles left at a cache position (-1: out of the cache) and moves its
+    // triangles' scores by the change; lists them when listed is given, and returns how many.
+    size_t Rescore(uint16_t vertex, int32_t cachePosition, int32_t* listed)
     {
         VertexState& v = vertices[vertex];
-        // A vertex with no triangle left has no score that anything reads again.
-        if (v.remaining == 0)
-            return;
-        const float score = VertexScore(tables, v.cachePosition, v.remaining);
+        const int32_t remaining = v.remaining;
+        const float score = VertexScore(tables, cachePosition, remaining);
         // A zero delta leaves every score as it was (they are all positive); walking anyway is
         // cheaper than a branch that the processor cannot guess.
         const float delta = score - v.score;
@@ -223,14 +246,16 @@ private:
         const int32_t* adjacent = adjacency.data() + v.firstTriangle;
         float* scores = triangleScore.data();
         if (listed != nullptr) {
-            for (int32_t i = 0; i < v.remaining; ++i) {
-                scores[adjacent[i]] += delta;
-                listed[listedCount++] = adjacent[i];
+            for (int32_t i = 0; i < remaining; ++i) {
+                const int32_t triangle = adjacent[i];
+                scores[triangle] += delta;
+                listed[i] = triangle;
             }
-            return;
+            return static_cast<size_t>(remaining);
         }
-        for (int32_t i = 0; i < v.remaining; ++i)
+        for (int32_t i = 0; i < remaining; ++i)
             scores[adjacent[i]] += delta;
+        return 0;
     }
 
     const uint16_t* faces;
@@ -242,10 +267,15 @@ private:
     size_t nearCount = 0;
     std::vector<float> triangleScore;
     std::vector<uint8_t> emitted;   // bytes, not bits: read on every scan
-    // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each.
+    // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each,
+    // with whether each entry's vertex has triangles left.
     uint16_t cacheArrays[2][kCacheSize + 3] = {};
     uint16_t* cache = cacheArrays[0];
     uint16_t* spare = cacheArrays[1];
+    uint8_t liveArrays[2][kCacheSize + 3] = {};
+    uint8_t* cacheLive = liveArrays[0];
+    uint8_t* spareLive = liveArrays[1];
+    uint8_t livePlaces[kCacheSize + 3] = {}; ///< the places in the new cache that RescoreAround rescores
     int32_t cacheSize = 0;
     const ScoreTables& tables = Tables();
 };
