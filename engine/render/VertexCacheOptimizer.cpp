@@ -1,8 +1,12 @@
 #include "engine/render/VertexCacheOptimizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -145,53 +149,46 @@ private:
     void Emit(int32_t t)
     {
         emitted[static_cast<size_t>(t)] = 1;
-        // The new cache is built in the spare arrays: the triangle's vertices, then the old cache's
+        // The new cache is built in the spare array: the triangle's vertices, then the old cache's
         // others in order, each once (only a cache's first three entries, a degenerate triangle's,
         // can repeat a vertex). A vertex's place is its index (a degenerate triangle's repeated
         // vertex takes its last place); those beyond the cache's size leave it, and stay listed
-        // after it. Only the triangle's vertices lose a triangle, so the others keep the old
-        // cache's word on whether they have any left.
-        uint16_t* next = spare;
-        uint8_t* nextLive = spareLive;
+        // after it. The old cache is copied whole and the entries it drops are closed up, highest
+        // first: there are at most five, where a test per entry would be mispredicted at nearly
+        // every triangle.
         const uint16_t a = faces[t * 3];
         const uint16_t b = faces[t * 3 + 1];
         const uint16_t c = faces[t * 3 + 2];
         for (const uint16_t vertex : {a, b, c})
             RemoveAdjacent(vertices[vertex], t);
+        uint16_t* next = spare;
         next[0] = a;
         next[1] = b;
         next[2] = c;
-        int32_t live = 0;
-        for (int32_t i = 0; i < 3; ++i) {
-            nextLive[i] = vertices[next[i]].remaining > 0;
-            if (nextLive[i] && !RepeatsAnEarlierEntry(next, i))
-                livePlaces[live++] = static_cast<uint8_t>(LastPlaceOfFirstEntries(next, i));
+        std::memcpy(next + 3, cache, kCacheSize * sizeof(uint16_t));
+        const uint32_t held = static_cast<uint32_t>((uint64_t{1} << cacheSize) - 1);
+        const uint32_t repeats = static_cast<uint32_t>(cache[1] == cache[0]) << 1 |
+                                 static_cast<uint32_t>(cache[2] == cache[0] || cache[2] == cache[1]) << 2;
+        uint32_t dropped = (EntriesNaming(cache, a, b, c) | repeats) & held;
+        // Only the triangle's vertices lose a triangle, so the others keep the old cache's word on
+        // whether they have any left.
+        uint32_t keptLive = cacheLive & ~dropped;
+        int32_t nextSize = 3 + cacheSize;
+        while (dropped != 0) {
+            const int32_t place = std::bit_width(dropped) - 1;
+            dropped &= ~(uint32_t{1} << place);
+            std::memmove(next + 3 + place, next + 4 + place, (kCacheSize - 1) * sizeof(uint16_t));
+            const uint32_t below = (uint32_t{1} << place) - 1;
+            keptLive = (keptLive & below) | ((keptLive >> 1) & ~below);
+            --nextSize;
         }
-        int32_t nextSize = 3;
-        const int32_t head = std::min(cacheSize, 3);
-        for (int32_t i = 0; i < head; ++i) {
-            const uint16_t vertex = cache[i];
-            if (vertex != a && vertex != b && vertex != c && !RepeatsAnEarlierEntry(cache, i)) {
-                nextLive[nextSize] = cacheLive[i];
-                if (cacheLive[i])
-                    livePlaces[live++] = static_cast<uint8_t>(nextSize);
-                next[nextSize++] = vertex;
-            }
-        }
-        // Without a branch: the triangle's vertices sit anywhere in the cache, so a test that skips
-        // them is mispredicted at nearly every triangle. Every entry is written, and kept by moving on.
-        for (int32_t i = head; i < cacheSize; ++i) {
-            const uint16_t vertex = cache[i];
-            const bool kept = (vertex != a) & (vertex != b) & (vertex != c);
-            next[nextSize] = vertex;
-            nextLive[nextSize] = cacheLive[i];
-            livePlaces[live] = static_cast<uint8_t>(nextSize);
-            live += kept & cacheLive[i];
-            nextSize += kept;
-        }
+        uint64_t live = uint64_t{keptLive} << 3;
+        for (int32_t i = 0; i < 3; ++i)
+            if (vertices[next[i]].remaining > 0 && !RepeatsAnEarlierEntry(next, i))
+                live |= uint64_t{1} << i;
         std::swap(cache, spare);
-        std::swap(cacheLive, spareLive);
         cacheSize = std::min(nextSize, kCacheSize);
+        cacheLive = static_cast<uint32_t>(live);
         RescoreAround(live);
     }
 
@@ -199,6 +196,24 @@ private:
     static int32_t LastPlaceOfFirstEntries(const uint16_t* entries, int32_t i)
     {
         return entries[2] == entries[i] ? 2 : (entries[1] == entries[i] ? std::max(i, 1) : i);
+    }
+
+    // Bit i set when entry i of a cache's kCacheSize names a, b or c.
+    static uint32_t EntriesNaming(const uint16_t* entries, uint16_t a, uint16_t b, uint16_t c)
+    {
+        const __m128i wantA = _mm_set1_epi16(static_cast<int16_t>(a));
+        const __m128i wantB = _mm_set1_epi16(static_cast<int16_t>(b));
+        const __m128i wantC = _mm_set1_epi16(static_cast<int16_t>(c));
+        __m128i naming[kCacheSize / 8];
+        for (int32_t i = 0; i < kCacheSize / 8; ++i) {
+            const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + 8 * i));
+            naming[i] = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(e, wantA), _mm_cmpeq_epi16(e, wantB)),
+                                     _mm_cmpeq_epi16(e, wantC));
+        }
+        static_assert(kCacheSize == 32, "two masks of sixteen entries");
+        const auto low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(naming[0], naming[1])));
+        const auto high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(naming[2], naming[3])));
+        return low | high << 16;
     }
 
     void RemoveAdjacent(VertexState& v, int32_t t)
@@ -213,22 +228,26 @@ private:
     }
 
     // Rescoring the vertices of the new cache that have triangles left and of the evicted ones
-    // (listed after it, in the old cache's order), then their triangles; livePlaces holds their
-    // places, each vertex once. The cached vertices' triangles are listed as they are walked, so that
-    // the search for the best reads one flat list rather than a short list per vertex.
-    void RescoreAround(int32_t liveCount)
+    // (listed after it, in the old cache's order), then their triangles; live has a bit for each
+    // such place, one for each vertex. The cached vertices' triangles are listed as they are walked,
+    // so that the search for the best reads one flat list rather than a short list per vertex.
+    void RescoreAround(uint64_t live)
     {
-        int32_t cached = liveCount;
-        while (cached > 0 && livePlaces[cached - 1] >= kCacheSize)
-            --cached;
         int32_t* listed = nearCache.data();
         size_t listedCount = 0;
-        for (int32_t i = 0; i < cached; ++i) {
-            const int32_t place = livePlaces[i];
+        // A degenerate triangle's first entries take their vertices' last places.
+        if (cache[0] == cache[1] || cache[0] == cache[2] || cache[1] == cache[2]) {
+            for (int32_t i = 0; i < 3; ++i)
+                if ((live >> i) & 1)
+                    listedCount += Rescore(cache[i], LastPlaceOfFirstEntries(cache, i), listed + listedCount);
+            live &= ~uint64_t{7};
+        }
+        for (auto inCache = static_cast<uint32_t>(live); inCache != 0; inCache &= inCache - 1) {
+            const int32_t place = std::countr_zero(inCache);
             listedCount += Rescore(cache[place], place, listed + listedCount);
         }
-        for (int32_t i = cached; i < liveCount; ++i)
-            Rescore(cache[livePlaces[i]], -1, nullptr);
+        for (auto evicted = static_cast<uint32_t>(live >> kCacheSize); evicted != 0; evicted &= evicted - 1)
+            Rescore(cache[kCacheSize + std::countr_zero(evicted)], -1, nullptr);
         nearCount = listedCount;
     }
 
@@ -267,15 +286,12 @@ private:
     size_t nearCount = 0;
     std::vector<float> triangleScore;
     std::vector<uint8_t> emitted;   // bytes, not bits: read on every scan
-    // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each,
-    // with whether each entry's vertex has triangles left.
-    uint16_t cacheArrays[2][kCacheSize + 3] = {};
+    // The cache and the one being built, swapped after each triangle: kCacheSize + 3 entries each,
+    // and room for closing up a copy of a whole cache placed after three entries.
+    uint16_t cacheArrays[2][2 * kCacheSize + 3] = {};
     uint16_t* cache = cacheArrays[0];
     uint16_t* spare = cacheArrays[1];
-    uint8_t liveArrays[2][kCacheSize + 3] = {};
-    uint8_t* cacheLive = liveArrays[0];
-    uint8_t* spareLive = liveArrays[1];
-    uint8_t livePlaces[kCacheSize + 3] = {}; ///< the places in the new cache that RescoreAround rescores
+    uint32_t cacheLive = 0; ///< bit i: entry i's vertex has triangles left (0 for a repeated entry)
     int32_t cacheSize = 0;
     const ScoreTables& tables = Tables();
 };
