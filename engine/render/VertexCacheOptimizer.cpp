@@ -151,11 +151,10 @@ private:
         emitted[static_cast<size_t>(t)] = 1;
         // The new cache is built in the spare array: the triangle's vertices, then the old cache's
         // others in order, each once (only a cache's first three entries, a degenerate triangle's,
-        // can repeat a vertex). A vertex's place is its index (a degenerate triangle's repeated
-        // vertex takes its last place); those beyond the cache's size leave it, and stay listed
-        // after it. The old cache is copied whole and the entries it drops are closed up, highest
-        // first: there are at most five, where a test per entry would be mispredicted at nearly
-        // every triangle.
+        // can repeat a vertex). A vertex's place is its index; those beyond the cache's size leave
+        // it, and stay listed after it. The old cache is copied whole and the entries it drops are
+        // closed up, highest first: there are at most five, where a test per entry would be
+        // mispredicted at nearly every triangle.
         const uint16_t a = faces[t * 3];
         const uint16_t b = faces[t * 3 + 1];
         const uint16_t c = faces[t * 3 + 2];
@@ -192,13 +191,7 @@ private:
         RescoreAround(live);
     }
 
-    // The place of a cache's entry i among its first three: the last of the entries naming its vertex.
-    static int32_t LastPlaceOfFirstEntries(const uint16_t* entries, int32_t i)
-    {
-        return entries[2] == entries[i] ? 2 : (entries[1] == entries[i] ? std::max(i, 1) : i);
-    }
-
-    // Bit i set when entry i of a cache's kCacheSize names a, b or c.
+    // Bit i set when entry i among a cache's first kCacheSize names a, b or c.
     static uint32_t EntriesNaming(const uint16_t* entries, uint16_t a, uint16_t b, uint16_t c)
     {
         const __m128i wantA = _mm_set1_epi16(static_cast<int16_t>(a));
@@ -235,13 +228,8 @@ private:
     {
         int32_t* listed = nearCache.data();
         size_t listedCount = 0;
-        // A degenerate triangle's first entries take their vertices' last places.
-        if (cache[0] == cache[1] || cache[0] == cache[2] || cache[1] == cache[2]) {
-            for (int32_t i = 0; i < 3; ++i)
-                if ((live >> i) & 1)
-                    listedCount += Rescore(cache[i], LastPlaceOfFirstEntries(cache, i), listed + listedCount);
-            live &= ~uint64_t{7};
-        }
+        // A degenerate triangle's repeated vertex is scored at its first place rather than its last:
+        // the three first places score the same.
         for (auto inCache = static_cast<uint32_t>(live); inCache != 0; inCache &= inCache - 1) {
             const int32_t place = std::countr_zero(inCache);
             listedCount += Rescore(cache[place], place, listed + listedCount);
