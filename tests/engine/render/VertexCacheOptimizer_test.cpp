@@ -123,6 +123,31 @@ mesh_order_inputs::Faces RepeatedVertexFaces()
     return faces;
 }
 
+// Triangles near each other, three in four naming one vertex twice, at each pair of places in turn:
+// the cache's first entries repeat a vertex at its second place, at its third after the first, and
+// at its third after the second.
+mesh_order_inputs::Faces DegenerateFaces()
+{
+    mesh_order_inputs::Faces faces;
+    uint32_t state = 2024;
+    for (int i = 0; i < 240; ++i) {
+        uint16_t v[3];
+        for (uint16_t& vertex : v) {
+            state = state * 1103515245u + 12345u;
+            vertex = static_cast<uint16_t>((i / 4 + (state >> 16) % 9) % 70);
+        }
+        if (i % 4 == 1)
+            v[1] = v[0];
+        else if (i % 4 == 2)
+            v[2] = v[0];
+        else if (i % 4 == 3)
+            v[2] = v[1];
+        faces.indices.insert(faces.indices.end(), {v[0], v[1], v[2]});
+    }
+    faces.vertexCount = 70;
+    return faces;
+}
+
 mesh_order_inputs::Faces RandomFaces()
 {
     mesh_order_inputs::Faces faces;
@@ -154,6 +179,7 @@ TEST(VertexCacheOptimizer, OrdersPinnedMeshesAsStored)
         {"fan", Fan(), 0x197E7BBB49CFE615ull},
         {"random", RandomFaces(), 0xB3FE947E3F08627Dull},
         {"repeated vertex", RepeatedVertexFaces(), 0xB46024A7BF041915ull},
+        {"degenerate", DegenerateFaces(), 0x35116FD9302AB0F5ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
