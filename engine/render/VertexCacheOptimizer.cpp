@@ -54,7 +54,7 @@ float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t rema
     return cached + kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
 }
 
-// A vertex's cache position is its place in the cache, which the rescoring walks.
+// No cache position is kept: a cached vertex's is its place in the cache, which the rescoring walks.
 struct VertexState {
     int32_t remaining = 0;
     float score = 0.0f;
@@ -181,6 +181,9 @@ private:
             keptLive = (keptLive & below) | ((keptLive >> 1) & ~below);
             --nextSize;
         }
+        // Bits from kCacheSize up are the evicted entries'. A repeated entry has none: its vertex is
+        // rescored and its triangles listed once, which keeps the list within the adjacency's size
+        // and finds the same best, as a repeat only meets equal scores again.
         uint64_t live = uint64_t{keptLive} << 3;
         for (int32_t i = 0; i < 3; ++i)
             if (vertices[next[i]].remaining > 0 && !RepeatsAnEarlierEntry(next, i))
