@@ -174,7 +174,7 @@ private:
         uint32_t keptLive = cacheLive & ~dropped;
         int32_t nextSize = 3 + cacheSize;
         while (dropped != 0) {
-            const int32_t place = std::bit_width(dropped) - 1;
+            const int32_t place = static_cast<int32_t>(std::bit_width(dropped)) - 1;
             dropped &= ~(uint32_t{1} << place);
             std::memmove(next + 3 + place, next + 4 + place, (kCacheSize - 1) * sizeof(uint16_t));
             const uint32_t below = (uint32_t{1} << place) - 1;
