@@ -154,3 +154,22 @@ TEST(RoadOpenList, PushesAmongAFewEntriesJustAboveTheMinimumKeepTheOrder)
         ExpectSameOrder(list, reference);
     }
 }
+
+TEST(RoadOpenList, AFewEntriesOfOneBucketComeOutInUnsignedOrderWhateverTheirCount)
+{
+    // Every count a bucket is sorted with rather than split, the entries' top bit set as a search's
+    // keys have it (an order taken as signed would put them first), duplicates among them.
+    std::mt19937_64 random(29);
+    for (int32_t count = 1; count <= 32; ++count) {
+        RoadOpenList list;
+        std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> reference;
+        for (int32_t k = 0; k < count; ++k) {
+            const uint64_t draw = random();
+            const uint64_t entry = k % 5 == 4 ? reference.top() : (uint64_t{1} << 63) | (draw >> (draw % 40));
+            list.Push(entry);
+            reference.push(entry);
+        }
+        SCOPED_TRACE(count);
+        ExpectSameOrder(list, reference);
+    }
+}
