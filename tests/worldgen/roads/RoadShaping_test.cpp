@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -209,5 +211,94 @@ TEST(RoadShaping, RelaxationPushesPointsAwayFromThePathPassingWithinFiftyUnits)
         EXPECT_LT(path[static_cast<size_t>(k)].y, -8.0f) << k;
         EXPECT_NEAR(path[static_cast<size_t>(k + 14)].y, 40.0f, 1.5f) << k + 14;
         EXPECT_GT(path[static_cast<size_t>(k + 25)].y, 88.0f) << k + 25;
+    }
+}
+
+namespace {
+
+// The hills of the relaxation benchmark: slopes that every cost family feels, smooth enough
+// that the points keep moving for many passes.
+void SampleRelaxHills(void*, float x, float z, RoadSample& out)
+{
+    const float height = 400.0f * std::sin(x * 0.00021f) * std::cos(z * 0.00017f) + 150.0f * std::sin((x + z) * 0.0011f);
+    out = {x, height, z, 1.0f};
+}
+
+// FNV-1a 64 over the bits of every coordinate.
+uint64_t PointsDigest(const std::vector<Vec2f>& points)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    const auto mix = [&](float value) {
+        const auto word = std::bit_cast<uint32_t>(value);
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (word >> (8 * b)) & 0xFFu;
+            hash *= 0x100000001B3ull;
+        }
+    };
+    for (const Vec2f& p : points) {
+        mix(p.x);
+        mix(p.y);
+    }
+    return hash;
+}
+
+// A winding path over the hills, corners 30 units apart.
+std::vector<Vec2f> WindingPath()
+{
+    std::vector<Vec2f> points;
+    for (int32_t k = 0; k < 120; ++k)
+        points.push_back({30.0f * static_cast<float>(k) - 1800.0f, 200.0f * std::sin(0.15f * static_cast<float>(k))});
+    return points;
+}
+
+// Three straight legs 40 units apart, joined end to end: the outer legs are crowded on one side,
+// the middle one on both.
+std::vector<Vec2f> FoldedPath()
+{
+    std::vector<Vec2f> points;
+    for (const float z : {0.0f, 40.0f, 80.0f}) {
+        for (int32_t k = 0; k < 12; ++k) {
+            const float x = 30.0f * static_cast<float>(k);
+            points.push_back({z == 40.0f ? 330.0f - x : x, z});
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+// The relaxed points of fixed paths, pinned to the bit: a faster relaxation must move every
+// point as this one does, through every cost kind (a family, the highway's, one behind its
+// pointer), with the cost noise on, crowded and on marked cells.
+TEST(RoadShaping, RelaxationMovesEveryPointAsStored)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vec2f> path;
+        RoadCostFunction cost;
+        bool marked;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"path family", WindingPath(), &EdgeCostPath, false, 0x6311BEAB705C97CDull},
+        {"route family, marked", WindingPath(), &EdgeCostRoute, true, 0xB4807BF9997D6438ull},
+        {"highway", WindingPath(), &EdgeCostHighway, false, 0x1C978C2D7D0E7093ull},
+        {"pointer cost", WindingPath(), &TestDistanceCost, false, 0xD1FF1BD9199C1AD4ull},
+        {"folded, crowded", FoldedPath(), &EdgeCostTrail, false, 0x5B07706A4FA6A737ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto builder = std::make_unique<BuilderRoads>();
+        if (c.marked) {
+            // A strip of cells along the crests of the winding path's first bends.
+            for (int32_t x = -60; x <= -20; ++x)
+                builder->MarkCell(BuilderRoads::MARK_NEUTRAL, x, 6);
+        }
+        std::vector<Vec2f> path = c.path;
+        RelaxPath(*builder, path.data(), static_cast<int32_t>(path.size()), {&SampleRelaxHills, nullptr}, c.cost);
+        const uint64_t digest = PointsDigest(path);
+        char text[24];
+        std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(digest));
+        EXPECT_EQ(digest, c.digest) << text;
     }
 }
