@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace {
 
 constexpr int32_t kMaxRelaxPasses = 100;
@@ -70,6 +72,38 @@ private:
     std::array<Entry, static_cast<size_t>(kSide * kSide)> entries{};
 };
 
+/// The edges A-C and C-B of a point's three spots C (where it stands, then its candidates left
+/// and right), lane k for spot k: the unit direction of A-C, the turn cosines at A (against the
+/// previous direction) and at C, and both edges' lengths between the samples. Each lane is what
+/// ShapingUnit, Vec2f::Dot and roadedgecost::StepDistance give one spot at a time, the same
+/// operations in the same order: the three spots' roots and quotients are taken at once.
+struct RelaxSpotEdges {
+    alignas(16) float inX[4];
+    alignas(16) float inY[4];
+    alignas(16) float turnA[4];
+    alignas(16) float turnC[4];
+    alignas(16) float lengthA[4];
+    alignas(16) float lengthB[4];
+};
+
+/// ShapingUnit of the four vectors (x, y).
+[[gnu::always_inline]] inline void ShapingUnits(__m128 x, __m128 y, __m128& unitX, __m128& unitY)
+{
+    const __m128 lengthSq = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+    const __m128 length = _mm_sqrt_ps(lengthSq);
+    const __m128 directed = _mm_cmpgt_ps(lengthSq, _mm_set1_ps(1e-6f));
+    unitX = _mm_or_ps(_mm_and_ps(directed, _mm_div_ps(x, length)), _mm_andnot_ps(directed, x));
+    unitY = _mm_or_ps(_mm_and_ps(directed, _mm_div_ps(y, length)), _mm_andnot_ps(directed, y));
+}
+
+/// roadedgecost::StepDistance from (fromX, fromZ) to (toX, toZ), four steps at once.
+[[gnu::always_inline]] inline __m128 StepDistances(__m128 fromX, __m128 fromZ, __m128 toX, __m128 toZ)
+{
+    const __m128 dx = _mm_sub_ps(toX, fromX);
+    const __m128 dz = _mm_sub_ps(toZ, fromZ);
+    return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
+}
+
 template <class Cost>
 struct RelaxEdges {
     const BuilderRoads& builder;
@@ -82,28 +116,55 @@ struct RelaxEdges {
     RoadSample sampleB;
     Vec2f previousDirection;
 
-    /// Cost of the two edges A-C and C-B; either may be refused (negative); in is the direction
-    /// of A-C. Taken three times a point and pass: the directions and the cost are built in
-    /// rather than called.
-    [[gnu::flatten]] void EdgeCosts(const Vec2f& c, const RoadSample& sampleC, Vec2f& in, float& first, float& second) const
-    {
-        in = ShapingUnit(c - a);
-        first = cost(sampleA, sampleC, Vec2f::Dot(previousDirection, in));
-        second = cost(sampleC, sampleB, Vec2f::Dot(in, ShapingUnit(b - c)));
-    }
-
-    /// A candidate's value before crowding: kNoCandidate on a marked cell (sampleC and in left
-    /// alone), kept out or refused.
-    float Candidate(const Vec2f& c, RoadSample& sampleC, Vec2f& in) const
+    /// Whether candidate c may be taken at all, with its sample: not on a marked cell (sampleC
+    /// left alone) and not kept out.
+    [[gnu::always_inline]] bool Open(const Vec2f& c, RoadSample& sampleC) const
     {
         if (marks.At(builder, c) != 0)
-            return kNoCandidate;
+            return false;
         RelaxSample(builder, sample, c, sampleC);
-        if (builder.IsKeptOut(sampleC))
-            return kNoCandidate;
+        return !builder.IsKeptOut(sampleC);
+    }
+
+    /// The edges of the spots c, left and right with their samples (a closed candidate's sample
+    /// may hold anything: its lane is not read).
+    [[gnu::always_inline]] void SpotEdges(const Vec2f& c, const Vec2f& left, const Vec2f& right, const RoadSample& sampleC,
+                                          const RoadSample& sampleLeft, const RoadSample& sampleRight,
+                                          RelaxSpotEdges& edges) const
+    {
+        const __m128 cx = _mm_setr_ps(c.x, left.x, right.x, 0.0f);
+        const __m128 cy = _mm_setr_ps(c.y, left.y, right.y, 0.0f);
+        __m128 inX;
+        __m128 inY;
+        ShapingUnits(_mm_sub_ps(cx, _mm_set1_ps(a.x)), _mm_sub_ps(cy, _mm_set1_ps(a.y)), inX, inY);
+        __m128 outX;
+        __m128 outY;
+        ShapingUnits(_mm_sub_ps(_mm_set1_ps(b.x), cx), _mm_sub_ps(_mm_set1_ps(b.y), cy), outX, outY);
+        _mm_store_ps(edges.inX, inX);
+        _mm_store_ps(edges.inY, inY);
+        _mm_store_ps(edges.turnA, _mm_add_ps(_mm_mul_ps(_mm_set1_ps(previousDirection.x), inX),
+                                             _mm_mul_ps(_mm_set1_ps(previousDirection.y), inY)));
+        _mm_store_ps(edges.turnC, _mm_add_ps(_mm_mul_ps(inX, outX), _mm_mul_ps(inY, outY)));
+        const __m128 sx = _mm_setr_ps(sampleC.x, sampleLeft.x, sampleRight.x, 0.0f);
+        const __m128 sz = _mm_setr_ps(sampleC.z, sampleLeft.z, sampleRight.z, 0.0f);
+        _mm_store_ps(edges.lengthA, StepDistances(_mm_set1_ps(sampleA.x), _mm_set1_ps(sampleA.z), sx, sz));
+        _mm_store_ps(edges.lengthB, StepDistances(sx, sz, _mm_set1_ps(sampleB.x), _mm_set1_ps(sampleB.z)));
+    }
+
+    /// Cost of spot k's two edges A-C and C-B; either may be refused (negative).
+    [[gnu::always_inline]] void EdgeCosts(const RelaxSpotEdges& edges, int32_t k, const RoadSample& sampleC, float& first,
+                                          float& second) const
+    {
+        first = cost(sampleA, sampleC, edges.turnA[k], edges.lengthA[k]);
+        second = cost(sampleC, sampleB, edges.turnC[k], edges.lengthB[k]);
+    }
+
+    /// An open candidate's value before crowding: kNoCandidate where an edge is refused.
+    [[gnu::always_inline]] float Candidate(const RelaxSpotEdges& edges, int32_t k, const RoadSample& sampleC) const
+    {
         float first = 0.0f;
         float second = 0.0f;
-        EdgeCosts(c, sampleC, in, first, second);
+        EdgeCosts(edges, k, sampleC, first, second);
         return first < 0.0f || second < 0.0f ? kNoCandidate : first + second;
     }
 };
@@ -242,11 +303,15 @@ bool RelaxPass(RelaxEdges<Cost>& edges, Vec2f* p, int32_t n, PolylineCrossings& 
     RoadSample sampleC;
     knownSamples.At(builder, sample, p, 1, sampleC);
     for (int32_t i = 1; i < n - 1; ++i) {
-        edges.a = p[i - 1];
-        edges.b = p[i + 1];
+        // The neighbours are read from locals: read back from the edges just after being stored
+        // there, a pair of floats straddling the two stores waits for both to land.
+        const Vec2f a = p[i - 1];
+        const Vec2f b = p[i + 1];
+        edges.a = a;
+        edges.b = b;
         Vec2f c = p[i];
-        const Vec2f normal = ShapingUnit({edges.a.y - edges.b.y, edges.b.x - edges.a.x});
-        Vec2f smoothed = (edges.a + edges.b + c * 2.0f) * 0.125f + c * 0.5f;
+        const Vec2f normal = ShapingUnit({a.y - b.y, b.x - a.x});
+        Vec2f smoothed = (a + b + c * 2.0f) * 0.125f + c * 0.5f;
         const Vec2f move = smoothed - c;
         if (move.LengthSq() > kSmoothMoveSq)
             smoothed = c + move * (kSmoothMove / move.Length());
@@ -256,39 +321,37 @@ bool RelaxPass(RelaxEdges<Cost>& edges, Vec2f* p, int32_t n, PolylineCrossings& 
         knownSamples.Forget(i);
         knownSamples.At(builder, sample, p, i + 1, edges.sampleB);
 
-        Vec2f in;
-        float first = 0.0f;
-        float second = 0.0f;
-        edges.EdgeCosts(c, sampleC, in, first, second);
         // The candidates are valued first: the crowding probes are then taken only where they can
         // change the move. A candidate that a probe would crowd out is valued all the same, which
         // changes nothing: For does not read its value, and samples and costs depend on their
         // arguments alone.
         RoadSample sampleLeft;
         RoadSample sampleRight;
-        Vec2f inLeft;
-        Vec2f inRight;
         const Vec2f left = c + normal;
         const Vec2f right = c - normal;
-        const RelaxChoice choice{first + second, edges.Candidate(left, sampleLeft, inLeft),
-                                 edges.Candidate(right, sampleRight, inRight)};
+        const bool leftOpen = edges.Open(left, sampleLeft);
+        const bool rightOpen = edges.Open(right, sampleRight);
+        RelaxSpotEdges spots;
+        edges.SpotEdges(c, left, right, sampleC, sampleLeft, sampleRight, spots);
+        float first = 0.0f;
+        float second = 0.0f;
+        edges.EdgeCosts(spots, 0, sampleC, first, second);
+        const RelaxChoice choice{first + second, leftOpen ? edges.Candidate(spots, 1, sampleLeft) : kNoCandidate,
+                                 rightOpen ? edges.Candidate(spots, 2, sampleRight) : kNoCandidate};
         const RelaxMove chosen = choice.Probed(RelaxCrowding(path, n, i, c, normal));
+        // The direction of A to the spot the point ends on.
+        int32_t spot = 0;
         if (chosen != RelaxMove::kStay) {
             const bool toLeft = chosen == RelaxMove::kLeft || chosen == RelaxMove::kLeftUnsampled;
+            spot = toLeft ? 1 : 2;
             c = toLeft ? left : right;
             sampleC = chosen == RelaxMove::kLeft ? sampleLeft : chosen == RelaxMove::kRight ? sampleRight : RoadSample{};
             knownSamples.Set(i, sampleC);
             moved = true;
             p[i] = c;
             path.PointMoved(i);
-            // A candidate with a value had its direction taken; one without may not have.
-            if (chosen == RelaxMove::kLeft && choice.left < kNoCandidate)
-                in = inLeft;
-            else if (chosen == RelaxMove::kRight && choice.right < kNoCandidate)
-                in = inRight;
-            else
-                in = ShapingUnit(c - edges.a);
         }
+        const Vec2f in(spots.inX[spot], spots.inY[spot]);
         edges.previousDirection = in;
         edges.sampleA = sampleC;
         sampleC = edges.sampleB;
