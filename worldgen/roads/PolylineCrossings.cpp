@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include <emmintrin.h>
 
@@ -139,12 +140,63 @@ float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f
 
 namespace {
 
+/// Box::Meets four lanes at once: a run's box (its low and high corners as four floats, the high
+/// one negated) lies apart from a query box when a lane of it is greater than the same lane of the
+/// query's (high.x, high.y, -low.x, -low.y). Negating is exact, so each lane compares as Meets
+/// does, a coordinate that is not a number included.
+__m128 NegateHigh()
+{
+    return _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+}
+
+__m128 RunBox(const float* lowAndHigh, __m128 negateHigh)
+{
+    return _mm_xor_ps(_mm_loadu_ps(lowAndHigh), negateHigh);
+}
+
+bool Apart(__m128 runBox, __m128 query)
+{
+    return _mm_movemask_ps(_mm_cmpgt_ps(runBox, query)) != 0;
+}
+
+/// Calls visit(r, box) for each run r of rFirst .. rEnd - 1 whose box (four floats a run, from
+/// boxes) meets the query, in order, until visit answers true; whether one did. Four runs are
+/// met at once: their lanes' answers packed to one byte a lane, a run meets when its four bytes
+/// are clear.
+template <class Visit>
+bool ForRunsMeeting(const float* boxes, int32_t rFirst, int32_t rEnd, __m128 query, Visit&& visit)
+{
+    const __m128 negateHigh = NegateHigh();
+    int32_t r = rFirst;
+    for (; r + 4 <= rEnd; r += 4) {
+        const float* four = boxes + 4 * r;
+        const __m128i apart01 = _mm_packs_epi32(_mm_castps_si128(_mm_cmpgt_ps(RunBox(four, negateHigh), query)),
+                                                _mm_castps_si128(_mm_cmpgt_ps(RunBox(four + 4, negateHigh), query)));
+        const __m128i apart23 = _mm_packs_epi32(_mm_castps_si128(_mm_cmpgt_ps(RunBox(four + 8, negateHigh), query)),
+                                                _mm_castps_si128(_mm_cmpgt_ps(RunBox(four + 12, negateHigh), query)));
+        uint32_t apart = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(apart01, apart23)));
+        apart |= apart >> 1;
+        apart |= apart >> 2;
+        // Bit 4k: run r + k meets.
+        for (uint32_t met = ~apart & 0x1111u; met != 0; met &= met - 1) {
+            const int32_t k = r + std::countr_zero(met) / 4;
+            if (visit(k, RunBox(boxes + 4 * k, negateHigh)))
+                return true;
+        }
+    }
+    for (; r < rEnd; ++r) {
+        const __m128 box = RunBox(boxes + 4 * r, negateHigh);
+        if (!Apart(box, query) && visit(r, box))
+            return true;
+    }
+    return false;
+}
+
 /// What AnyNearerInRange reads of a segment: whether its crossings are found through the boxes and,
-/// when they are, the box within which a crossing nearer than the limit lies.
+/// when they are, the query of the box within which a crossing nearer than the limit lies.
 struct NearerProbe {
     bool boxed = false;
-    Vec2f low;
-    Vec2f high;
+    __m128 query = _mm_setzero_ps();
 
     NearerProbe(const Vec2f& segmentStart, const Vec2f& segmentEnd, float limitSq)
     {
@@ -152,12 +204,17 @@ struct NearerProbe {
         if (!boxed)
             return;
         // A crossing nearer than the limit lies within its root of the start on either axis, as
-        // well as on the segment.
+        // well as on the segment: the high corner is the lesser of the start plus that reach and
+        // the segment's high plus the margin, the low one the greater of the start less the
+        // reach and the segment's low less the margin. Negated, the low corner is found as the
+        // high one. Each lane picks as std::min and std::max pick, between equal values or with
+        // one that is not a number.
         const float reach = std::sqrt(limitSq) + kCrossingBoxMargin;
-        low = {std::max(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin, segmentStart.x - reach),
-               std::max(std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin, segmentStart.y - reach)};
-        high = {std::min(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin, segmentStart.x + reach),
-                std::min(std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin, segmentStart.y + reach)};
+        const __m128 start = _mm_xor_ps(_mm_setr_ps(segmentStart.x, segmentStart.y, segmentStart.x, segmentStart.y),
+                                        NegateHigh());
+        const __m128 end = _mm_xor_ps(_mm_setr_ps(segmentEnd.x, segmentEnd.y, segmentEnd.x, segmentEnd.y), NegateHigh());
+        query = _mm_min_ps(_mm_add_ps(start, _mm_set1_ps(reach)),
+                           _mm_add_ps(_mm_max_ps(end, start), _mm_set1_ps(kCrossingBoxMargin)));
     }
 };
 
@@ -170,9 +227,14 @@ struct NearerProbe {
     const NearerProbe probe(segmentStart, segmentEnd, limitSq);
     if (!probe.boxed)
         return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + first, last - first + 1, limitSq);
-    return VisitRunsMeeting(first, last, probe.low, probe.high, [&](int32_t from, int32_t to) {
-        return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from, to - from + 1, limitSq);
-    });
+    // VisitRunsMeeting's walk, the runs' boxes met four at a time.
+    return ForRunsMeeting(RunBoxes(), first > 0 ? first / kRunSegments : 0, RunsBefore(last), probe.query,
+                          [&](int32_t r, __m128) {
+                              const int32_t from = std::max(r * kRunSegments, first);
+                              const int32_t to = std::min(r * kRunSegments + kRunSegments, last);
+                              return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from,
+                                                                to - from + 1, limitSq);
+                          });
 }
 
 [[gnu::flatten]] void PolylineCrossings::AnyNearerInRangeEach(int32_t first, int32_t last, const Vec2f& startA,
@@ -190,26 +252,28 @@ struct NearerProbe {
     // reads the runs its own box meets, until it finds one.
     nearA = false;
     nearB = false;
-    // Most runs lie apart from both boxes: one test against the box around both says so. A box
-    // with a coordinate that is not a number meets every run, and then none is passed over so.
-    const bool ordered = !std::isnan(a.low.x + a.low.y + a.high.x + a.high.y + b.low.x + b.low.y + b.high.x + b.high.y);
-    const Vec2f low(std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y));
-    const Vec2f high(std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y));
-    for (int32_t r = first > 0 ? first / kRunSegments : 0; r * kRunSegments < last; ++r) {
-        const Box& box = runs[static_cast<size_t>(r)];
-        if (ordered && !box.Meets(low, high))
-            continue;
-        const bool readA = !nearA && box.Meets(a.low, a.high);
-        const bool readB = !nearB && box.Meets(b.low, b.high);
+    // Most runs lie apart from both boxes: one test against the box around both says so. When a
+    // box has a coordinate that is not a number, no run is passed over so: the query around both
+    // is then all not numbers, which no box lies apart from.
+    const bool ordered = _mm_movemask_ps(_mm_cmpunord_ps(a.query, b.query)) == 0;
+    const __m128 both = ordered ? _mm_max_ps(a.query, b.query) : _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+    ForRunsMeeting(RunBoxes(), first > 0 ? first / kRunSegments : 0, RunsBefore(last), both, [&](int32_t r, __m128 box) {
+        const bool readA = !nearA && !Apart(box, a.query);
+        const bool readB = !nearB && !Apart(box, b.query);
         if (!readA && !readB)
-            continue;
+            return false;
         const int32_t from = std::max(r * kRunSegments, first);
         const int32_t count = std::min(r * kRunSegments + kRunSegments, last) - from + 1;
         if (readA)
             nearA = PolylineCrossingNearerThan(startA, endA, polyline + from, count, limitSq);
         if (readB)
             nearB = PolylineCrossingNearerThan(startB, endB, polyline + from, count, limitSq);
-        if (nearA && nearB)
-            return;
-    }
+        return nearA && nearB;
+    });
+}
+
+const float* PolylineCrossings::RunBoxes() const
+{
+    static_assert(sizeof(Box) == 4 * sizeof(float), "a run's box is read as four floats");
+    return runs.empty() ? nullptr : &runs.front().low.x;
 }

@@ -87,6 +87,11 @@ private:
         return false;
     }
 
+    /// The runs' boxes as four floats each, low corner first; null when there is none.
+    const float* RunBoxes() const;
+    /// The count of runs that hold a segment before point last: the runs r with r * kRunSegments < last.
+    static int32_t RunsBefore(int32_t last) { return last > 0 ? (last + kRunSegments - 1) / kRunSegments : 0; }
+
     const Vec2f* polyline = nullptr;
     int32_t count = 0;
     std::vector<Box> runs;
