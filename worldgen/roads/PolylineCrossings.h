@@ -89,7 +89,7 @@ private:
 
     /// The runs' boxes as four floats each, low corner first; null when there is none.
     const float* RunBoxes() const;
-    /// The count of runs that hold a segment before point last: the runs r with r * kRunSegments < last.
+    /// One past the last run that holds a segment before point last (r * kRunSegments < last).
     static int32_t RunsBefore(int32_t last) { return last > 0 ? (last + kRunSegments - 1) / kRunSegments : 0; }
 
     const Vec2f* polyline = nullptr;
