@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 // Wide enough that few keys share a chain within the widest window.
 constexpr uint32_t kHashBits = 16;
@@ -152,6 +154,30 @@ int64_t PackLowestCandidate(uint32_t position, uint32_t reach)
     return position > reach ? int64_t{position} - reach : 0;
 }
 
+// Bit i set for each of the first count items that is a match (length - 3 not negative). The signs
+// of all the items are taken at once: the second half's first two overlap the first half's last.
+template <size_t Items>
+uint32_t PackMatchFlags(const int8_t (&lengthMinus3)[Items], int count)
+{
+    static_assert(Items > 16 && Items < 32);
+    __m128i low;
+    __m128i high;
+    std::memcpy(&low, lengthMinus3, sizeof low);
+    std::memcpy(&high, lengthMinus3 + Items - 16, sizeof high);
+    const auto literals = static_cast<uint32_t>(_mm_movemask_epi8(low)) |
+                          static_cast<uint32_t>(_mm_movemask_epi8(high)) << (Items - 16);
+    return ~literals & ((1u << count) - 1);
+}
+
+// The byte with its bits in the opposite order.
+uint8_t PackReverseBits(uint8_t byte)
+{
+    uint32_t b = byte;
+    b = ((b & 0x55u) << 1) | ((b >> 1) & 0x55u);
+    b = ((b & 0x33u) << 2) | ((b >> 2) & 0x33u);
+    return static_cast<uint8_t>((b << 4) | (b >> 4));
+}
+
 // Bytes equal from the start, at most limit.
 uint32_t CommonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 {
@@ -235,14 +261,12 @@ uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
 {
     const uint32_t m = group.shift - 2;
     const uint32_t distanceBits = 14 - m;
-    // The flags come from the items' signs, not a branch an item.
-    uint32_t control = m;
-    for (int i = 0; i < group.itemCount; ++i)
-        control |= uint32_t{group.lengthMinus3[i] >= 0} << (31 - i);
-    at[0] = static_cast<uint8_t>(control >> 24);
-    at[1] = static_cast<uint8_t>(control >> 16);
-    at[2] = static_cast<uint8_t>(control >> 8);
-    at[3] = static_cast<uint8_t>(control);
+    // Item i's flag is bit 31 - i of the big-endian control word: bit 7 - i % 8 of its byte i / 8.
+    const uint32_t flags = PackMatchFlags(group.lengthMinus3, group.itemCount);
+    at[0] = PackReverseBits(static_cast<uint8_t>(flags));
+    at[1] = PackReverseBits(static_cast<uint8_t>(flags >> 8));
+    at[2] = PackReverseBits(static_cast<uint8_t>(flags >> 16));
+    at[3] = static_cast<uint8_t>(PackReverseBits(static_cast<uint8_t>(flags >> 24)) | m);
     at += 4;
     // Matches and literals alternate unpredictably: each item writes two bytes and keeps one or both
     // (the buffer holds a byte beyond the largest group). The choice is made with masks, which the
