@@ -2,6 +2,7 @@
 
 #include "engine/geometry/Lod_Z.h"
 #include "engine/io/StoredArray.h"
+#include "engine/io/StoredMaths.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -35,8 +36,9 @@ bool LodDataReadLight(ByteReader& cursor, LodLightRecord& out)
 {
     if (cursor.Remaining() < LodLightRecord::kStoredBytes)
         return false;
-    out.position = Vec3f(cursor.ReadF32(), cursor.ReadF32(), cursor.ReadF32());
-    out.direction = Vec3f(cursor.ReadF32(), cursor.ReadF32(), cursor.ReadF32());
+    // Read one after the other: the order of a call's arguments is the compiler's choice.
+    out.position = ReadVec3(cursor);
+    out.direction = ReadVec3(cursor);
     out.words[0] = cursor.ReadU32();
     out.words[1] = cursor.ReadU32();
     out.lightWord = cursor.ReadU32();
