@@ -116,7 +116,9 @@ int Contacts(NodeObject_Z& object, Node_Z& node, const QueryLine& line, std::str
     SeadHitReport report;
     report.contacts = &list;
     const ObjectTestArgs args{&node, node.datas, &sphere, &report, {line.values[0], line.values[1], line.values[2], line.values[3]}};
-    Print(out, "answer %d\ncontacts %d\n", object.CollideBox(args) ? 1 : 0, list.count);
+    // The test fills the list: it runs before the count is read (a call's arguments have no order).
+    const bool answer = object.CollideBox(args);
+    Print(out, "answer %d\ncontacts %d\n", answer ? 1 : 0, list.count);
     for (int32_t i = 0; i < list.count; ++i) {
         const Contact& c = list.contacts[i];
         Print(out, "contact %d point %g %g %g normal %g %g %g value %g kind 0x%X:0x%X\n", i, c.position.x, c.position.y,
