@@ -394,8 +394,9 @@ TEST_F(SurfaceDrawTest, EachMaterialKindQueuesItsRecordsStatesAndDistances)
         }
         const bool water = (row.flags & 0x1F) == 7;
         EXPECT_EQ(renderer.waterPackets.size(), waterBefore + (water ? 1 : 0)) << row.what;
-        if (water)
+        if (water) {
             EXPECT_EQ(renderer.waterPackets.back()->heightMap, nullptr) << row.what;
+        }
     }
 }
 
@@ -495,7 +496,9 @@ TEST_F(SurfaceDrawTest, TheCacheKeepsATessellationUntilItAgesOutAndThenMakesTheS
     ASSERT_NE(surface->SlotOf(0), SurfaceSlotOwner::kNoSlot);
     PrimitiveRecord& again = cache.List().PayloadOf(surface->SlotOf(0)).records[5];
     auto* memory = static_cast<const uint8_t*>(again.vertexBuffer->Lock(0, 16 * 40, 0));
-    EXPECT_EQ(std::vector<uint8_t>(memory, memory + 16 * 40), first);
+    // The bytes the tessellation leaves alone hold what the buffer held before: a new buffer's
+    // first time, the scribble's now.
+    EXPECT_EQ(WrittenBytes(std::vector<uint8_t>(memory, memory + 16 * 40)), WrittenBytes(first));
     again.vertexBuffer->Unlock();
 }
 
