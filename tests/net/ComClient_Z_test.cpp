@@ -108,8 +108,9 @@ TEST_F(EndpointTest, ASilentOrNeverLoggedInClientIsRemovedAfterFifteenSeconds)
     for (int i = 0; i < 155; ++i) {
         waiting.Update(0.1f);
         strict.Update(0.1f);
-        if (i == 140)
+        if (i == 140) {
             EXPECT_EQ(strict.GetClientCount(), 1);
+        }
     }
     EXPECT_EQ(strict.GetClientCount(), 0) << "not logged in after 15 s";
 }

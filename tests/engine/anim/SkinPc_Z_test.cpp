@@ -195,8 +195,9 @@ TEST_F(SkinTest, EveryMaterialKindQueuesItsRecords)
             EXPECT_EQ(renderer.queued[i].option, std::get<2>(c.records[i])) << c.name << " record " << i;
             EXPECT_EQ(renderer.queued[i].material, material) << c.name;
         }
-        if (c.records.size() == 2 && c.fading)
+        if (c.records.size() == 2 && c.fading) {
             EXPECT_GT(renderer.queued[0].distance, renderer.queued[1].distance) << c.name << ": depth pass sorts behind";
+        }
     }
 }
 

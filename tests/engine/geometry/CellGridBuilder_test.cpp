@@ -41,10 +41,12 @@ TEST(CellGridBuilder, EveryPatchIsListedInEachCellItsBoxOverlaps)
                     }
                     const auto first = grid.faces.GetArray() + run.first;
                     const bool listed = std::find(first, first + run.count, patch) != first + run.count;
-                    if (clearly)
+                    if (clearly) {
                         EXPECT_TRUE(listed) << "patch " << patch << " cell " << x << " " << y << " " << z;
-                    if (!overlaps)
+                    }
+                    if (!overlaps) {
                         EXPECT_FALSE(listed) << "patch " << patch << " cell " << x << " " << y << " " << z;
+                    }
                 }
             }
     Surface_Z empty;

@@ -85,8 +85,9 @@ TEST_F(CellGridTest, ASegmentWalksTheCellsItCrosses)
         ASSERT_EQ(CellGrid_CollectSegment(grid, s), c.inside);
         std::vector<uint16_t> got = Results();
         got.erase(std::remove(got.begin(), got.end(), 99), got.end());
-        if (c.inside)
+        if (c.inside) {
             EXPECT_EQ(got, c.cells);
+        }
         EXPECT_TRUE(MarksClear());
     }
 }

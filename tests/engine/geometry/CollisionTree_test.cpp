@@ -189,9 +189,10 @@ TEST(CollisionTree, BuiltTreesAnswerEveryQueryAsEveryTriangleDoes)
         ASSERT_TRUE(CollisionTree_Build(mesh.points, mesh.triangles, mesh.nodes));
         for (const CollisionNode& n : mesh.nodes) {
             ASSERT_LE(n.TriangleCount(), 4u);
-            if (!n.IsLeaf())
+            if (!n.IsLeaf()) {
                 ASSERT_GT(static_cast<uint32_t>(n.secondChild), static_cast<uint32_t>(&n - mesh.nodes.begin()))
                     << "children after their parent";
+            }
         }
         Randoms random(seed * 77);
         const auto coordinate = [&](float range) { return (random.NextFloat() - 0.5f) * range; };

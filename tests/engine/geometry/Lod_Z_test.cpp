@@ -401,8 +401,9 @@ TEST_F(LodFixture, TheOpacityDecidesWhetherALevelIsAskedForAndDrawn)
                                !levels[2]->requests.empty();
         EXPECT_EQ(requested, c.requested);
         EXPECT_EQ(drawn >= 0, c.drawn);
-        if (c.nodeOpacity == 0.0f)
+        if (c.nodeOpacity == 0.0f) {
             EXPECT_EQ(context.drawAlpha, 0.0f);
+        }
     }
 }
 

@@ -381,8 +381,9 @@ TEST(SurfaceGrid, TheGridsCandidatesGiveTheHitsOfEveryPatch)
                 }
                 EXPECT_EQ(hits[0].valid, hits[1].valid);
                 // A sphere that starts touching two patches meets both at 0: either may answer.
-                if (hits[0].ray.distance > 0.0f)
+                if (hits[0].ray.distance > 0.0f) {
                     EXPECT_EQ(hits[0].ray.primitiveIndex, hits[1].ray.primitiveIndex);
+                }
                 EXPECT_FLOAT_EQ(hits[0].ray.distance, hits[1].ray.distance);
                 ASSERT_EQ(lists[0].count, lists[1].count);
                 // The grid hands its candidates in cell order: the same contacts, in another order.

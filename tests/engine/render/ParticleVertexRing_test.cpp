@@ -65,8 +65,9 @@ TEST_F(ParticleRingTest, ClosingGivesBackTheUnwrittenVerticesAndShrinksTheRecord
         ASSERT_FALSE(records.empty());
         EXPECT_NE(records.back().find(c.record), std::string::npos) << records.back();
         EXPECT_EQ(Ring().totalWritten, total + static_cast<uint32_t>(c.written));
-        if (left > 0)
+        if (left > 0) {
             EXPECT_EQ(Ring().verticesLeft, left - c.written);
+        }
     }
 }
 

@@ -200,8 +200,9 @@ TEST(PrimitiveBuffersPool, RandomTrafficMatchesAPlainBestFitAllocator)
             }
             reference.free[{key.first, start}] = end - start;
         }
-        if (step % 97 == 0)
+        if (step % 97 == 0) {
             ASSERT_TRUE(pool.CheckConsistency()) << step;
+        }
     }
     EXPECT_TRUE(pool.CheckConsistency());
     EXPECT_EQ(pool.GetUsedRangeCount(), reference.used.size());

@@ -44,8 +44,9 @@ TEST(IAPathBlock, AStraightBlockAnswersByWhereThePointProjectsUnlessTheTravelCar
         EXPECT_EQ(block.Track(cursor, at, c.point, travel), c.answer);
         EXPECT_EQ(at.position.x, c.x);
         EXPECT_EQ(at.position.y, 0.0f);
-        if (c.answer == 0)
+        if (c.answer == 0) {
             EXPECT_EQ(at.widths[1], 7.0f);
+        }
     }
 }
 

@@ -267,8 +267,9 @@ TEST_F(RaceStatusTest, StatesStepByTheirHandlersWithTheirSideEffects)
         EXPECT_EQ(status.state, c.next);
         EXPECT_EQ(host.lines, c.lines);
         EXPECT_EQ(host.teleports, c.teleports);
-        if (c.next >= 2 && c.next <= 4)
+        if (c.next >= 2 && c.next <= 4) {
             EXPECT_EQ(status.raceTime, MissionStatus_G::kStartingClock);
+        }
     }
 }
 
@@ -1274,8 +1275,9 @@ TEST_F(RaceEndTest, OnlyAWonTutorialRaceRecordsItsHub)
             status.RequestConditionReset();
         Run({"ends", 1});
         ASSERT_EQ(host.tutorialWins.size(), c.recorded);
-        if (c.recorded != 0)
+        if (c.recorded != 0) {
             EXPECT_EQ(host.tutorialWins[0], status.currentRace);
+        }
     }
 }
 
@@ -1308,8 +1310,9 @@ TEST_F(RaceEndTest, LeaderboardReportGivesTenPointsPerRacerBehindAndRefusesEntri
         host.entry = {c.grid, c.rank, c.stamp, 3, c.raceIndex, 12, false};
         EXPECT_EQ(status.SendLeaderboardReport(), c.sent);
         ASSERT_EQ(host.reports.size(), c.sent ? 1u : 0u);
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(host.reports[0], (std::vector<int64_t>{12, c.rank, static_cast<int64_t>(c.stamp), c.points, 3}));
+        }
     }
     host.hasEntry = false;
     EXPECT_FALSE(status.SendLeaderboardReport()) << "no race entry, as offline";
@@ -1558,8 +1561,9 @@ TEST_F(OnlineWatchTest, ALostRaceObjectOrFourTypeListsQuitTheRaceWithTheAlertUnl
         Watch();
         EXPECT_EQ(status.state, MissionStatus_G::kIdle);
         EXPECT_EQ(session.alerts.size(), c.alert ? 1u : 0u);
-        if (c.alert)
+        if (c.alert) {
             EXPECT_EQ(session.alerts[0], "online visible object detected mission lost 1 0");
+        }
         status.quitFlag = 0;
         status.restartLock = 0;
     }

@@ -145,8 +145,9 @@ TEST_F(TrafficTest, EachCellAroundThePlayerTakesTheCircuitOfItsBoxWithItsVehicle
         const TrafficCellSlot& cell = traffic->cells[TrafficManipulator_G::SlotOfCell(c.i, c.j)];
         EXPECT_EQ(cell.key, TrafficManipulator_G::KeyOfCell(c.i, c.j));
         EXPECT_EQ(cell.vehicleCount, c.vehicles);
-        if (c.vehicles > 0)
+        if (c.vehicles > 0) {
             EXPECT_NEAR(cell.circuit.loop.length, c.length, 1.0f);
+        }
     }
 }
 
@@ -210,8 +211,9 @@ TEST_F(TrafficTest, AtMostFiveAgentsDriveBesideTheRoadAt17AndTwoCellsOfOneCacheP
     Frame();
     EXPECT_EQ(traffic->cells[TrafficManipulator_G::SlotOfCell(-1, -1)].key, TrafficManipulator_G::KeyOfCell(3, -1));
     for (const TrafficVehicleRecord& record : traffic->records)
-        if (record.free == 0)
+        if (record.free == 0) {
             EXPECT_GT(record.position.x, 9000.0f) << "a vehicle of the replaced cells was kept";
+        }
 }
 
 TEST_F(TrafficTest, SwitchingTrafficOffRemovesItsVehiclesAndOnBringsThemBackAnAgentNotMadeIsTriedNextFrame)

@@ -186,8 +186,9 @@ TEST_F(DiscoveryPoints, RebuildSortsByKindAndGivesKindZeroTheSameKindEveryTime)
         kinds.push_back(List()[i].kind);
         EXPECT_GE(List()[i].kind, 1u);
         EXPECT_LE(List()[i].kind, 5u);
-        if (i % 2 == 1)
+        if (i % 2 == 1) {
             EXPECT_EQ(List()[i].kind, 5u) << i;
+        }
         EXPECT_EQ(List()[i].kind, DiscoveryPointVisibleObject::KindFromIndex(i));
     }
     EXPECT_EQ(List()[6].kind, 3u);

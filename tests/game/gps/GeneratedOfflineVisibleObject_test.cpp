@@ -252,10 +252,12 @@ TEST_F(RaceGateTest, ARunningRaceShowsItsGatesFlagsLightsAndMarksByGateKind)
             const int32_t side = kind == 9 ? 0 : (kind % 2 == 1 ? 1 : 2);
             Entry* e = Find(side, kind, 0);
             ASSERT_NE(e, nullptr) << kind;
-            if (kind != 9)
+            if (kind != 9) {
                 EXPECT_FLOAT_EQ(Horizontal(e->position, {1200, 0, 1000}), 6.0f) << "max(8 / 2, parameter 360)";
-            if (kind >= 10)
+            }
+            if (kind >= 10) {
                 EXPECT_NEAR(e->rotation.w, 1.0f, 1e-6f) << "flags are not turned";
+            }
         }
         EXPECT_EQ(list.Count(), 6 + c.kinds.size()) << "finish and start gates";
         EXPECT_STREQ(Find(0, 7, 0)->name, "Finish");
@@ -400,10 +402,12 @@ TEST_F(RaceGateTest, TheOfferMovesFromOfferedToConfirmedToStarted)
         EXPECT_EQ(races.inStartZone, c.inZone);
         EXPECT_EQ(races.races[0].taken, c.started == 0 ? 1 : 0);
         EXPECT_EQ(races.races[0].listWord, c.started == 0 ? 7 : 3);
-        if (c.started == 0)
+        if (c.started == 0) {
             EXPECT_FLOAT_EQ(run.startClock, 42.0f) << "started with the game clock";
-        if (c.freeRide)
+        }
+        if (c.freeRide) {
             EXPECT_EQ(host.warnings * 10 + host.hud.popupKind, 12);
+        }
     }
     gOfferHeld = false;
     gOfferHub = 3;

@@ -285,8 +285,9 @@ TEST_F(ProGroundTest, PointsOfAKindStayEmptyOnceItsPoolIsUsedUntilOneIsRetired)
     manager.UpdateView(view, &world);
     EXPECT_EQ(manager.ActiveCount(), 3);
     for (const ProGroundMgr_G::Prop& prop : manager.Props())
-        if (prop.active != 0)
+        if (prop.active != 0) {
             EXPECT_GT((prop.position - placed[0]).LengthSq(), 1.0f);
+        }
 }
 
 TEST_F(ProGroundTest, RevisitingAnAreaGivesEveryPointTheSameJitterAndHeading)

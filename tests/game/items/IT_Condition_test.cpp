@@ -369,8 +369,9 @@ TEST_F(ConditionTest, ARoadBlockingNodeClosesTheNearestRoadWhileShownAndOpensItW
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SetRoadClosedNear(roads, c.at, c.closed), c.road);
-        if (c.road >= 0)
+        if (c.road >= 0) {
             EXPECT_EQ(roads.Road(c.road).HasFlags(roadflags::kClosed), c.closed);
+        }
     }
     EXPECT_FALSE(roads.Road(1).HasFlags(roadflags::kNoForward));
     EXPECT_FALSE(roads.Road(0).HasFlags(roadflags::kClosed));

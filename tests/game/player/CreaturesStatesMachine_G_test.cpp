@@ -207,8 +207,9 @@ TEST_F(CreatureStatesTest, ANearAttackHitsATargetWithinReachOfItsHitPointOnly)
         EXPECT_EQ((target.frameFlags & CreatureRequest::kHitNear) != 0, c.hit);
         EXPECT_EQ(target.hitFlag, c.hit ? 1 : 0);
         EXPECT_FLOAT_EQ(move.hitStrength, c.hit ? 1.0f : 0.0f);
-        if (c.hit)
+        if (c.hit) {
             EXPECT_NEAR(target.hitDirection.z, -1.0f, 1e-5f);
+        }
     }
 }
 

@@ -196,8 +196,9 @@ TEST_F(VehicleMoveTest, OtherVehiclesProbeOnTheirFirstStepThenFourTimesASecond)
         EXPECT_GE(i - last, 5) << "probes closer than 0.25 s at step " << i;
         last = i;
         ++probes;
-        if (probes == 1)
+        if (probes == 1) {
             EXPECT_EQ(i, 0);
+        }
     }
     EXPECT_GE(probes, 7);
     EXPECT_FLOAT_EQ(mover.record.groundHeight, IT_Dyn_VehicleMove_G::kNoGround);

@@ -194,8 +194,9 @@ TEST_F(VehicleEffectsTest, SmokeFadesLinearlyWithSpeedAndStopsAt15)
         vehicle.velocity = Vec3f(0.0f, 0.0f, c.speed);
         vehicle.UpdateExhaustAndDamageFx(0.05f);
         EXPECT_EQ(smoke->paused == 0, c.running);
-        if (c.running)
+        if (c.running) {
             EXPECT_NEAR(smoke->colour.minimum.w, c.alpha, 1e-5f);
+        }
     }
     // Hidden from the camera or switched off in the debug menu, no smoke.
     vehicle.velocity = Vec3f();

@@ -133,8 +133,9 @@ TEST(VehicleRemoteControls, TheLearningControllerKeepsItsPedalsInRangeAndSteersT
         EXPECT_LE(brake, 1.0f);
         EXPECT_EQ(throttle > 0.0f && brake > 0.0f, false) << v;
         EXPECT_LT(pad.directionA.x, 0.0f) << "a target on the right steers right";
-        if (v > 30.0f)
+        if (v > 30.0f) {
             EXPECT_GT(brake, 0.0f) << v;
+        }
     }
     // A remote vehicle's pedals follow the speed error directly.
     vehicle.isRemote = 1;

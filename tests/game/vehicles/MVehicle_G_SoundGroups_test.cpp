@@ -170,8 +170,9 @@ TEST_F(SoundGroupTest, FourWheelsInWaterAt20PlayOnlyTheFastWaterSound)
     ASSERT_EQ(sounds.CountTracksOf(samples[37]), 1);
     EXPECT_EQ(sounds.CountTracksOf(samples[36]), 0);
     for (int t = 0; t < SoundManager_Z::kTrackCount; ++t)
-        if (sounds.Track(t).inUse != 0 && sounds.Track(t).sound == samples[37])
+        if (sounds.Track(t).inUse != 0 && sounds.Track(t).sound == samples[37]) {
             EXPECT_FLOAT_EQ(sounds.Track(t).ownVolume, 1.0f);
+        }
     for (int32_t sound = 14; sound <= 30; ++sound)
         EXPECT_EQ(sounds.CountTracksOf(samples[sound]), 0) << "sliding in water is no drift";
 }

@@ -91,8 +91,9 @@ TEST_F(EngineSoundTest, EveryCurvePointsVolumesAddUpToTheTotalEngineVolume)
         for (const MVehicle_G::EngineCurve& curve : vehicle.engineCurves)
             sum += curve.volume[p];
         SCOPED_TRACE(p);
-        if (sum > 0.0f)
+        if (sum > 0.0f) {
             EXPECT_NEAR(sum, 0.9f, 1e-5f);
+        }
     }
     // Layer 1 spans the points 2 to 32 or 33; at its centre it plays at its own pitch, toward its top end
     // at nearly its upper neighbour's ratio (3000 / 2000).

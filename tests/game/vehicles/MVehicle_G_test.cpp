@@ -158,8 +158,9 @@ TEST(VehicleBodySway, ThePilotRisesWithSpeedAndSinksOnlyWhenMoving)
             lowest = std::min(lowest, vehicle.swayShown.y);
         }
         EXPECT_GE(lowest, c.lowest - 1e-6f);
-        if (c.speed > 0.0f)
+        if (c.speed > 0.0f) {
             EXPECT_LT(lowest, -0.01f) << "it does sink when moving";
+        }
     }
 }
 

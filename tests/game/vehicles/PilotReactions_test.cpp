@@ -92,8 +92,9 @@ TEST_F(PilotReactionTest, AStandingBikeRiderLooksAroundAfterFiveSecondsThenIdles
     for (auto it = look + 1; it != played.end(); ++it) {
         EXPECT_GE(*it, 10);
         EXPECT_LE(*it, 12);
-        if (it + 1 != played.end())
+        if (it + 1 != played.end()) {
             EXPECT_NE(*it, *(it + 1)) << "a variation never repeats the previous one";
+        }
     }
 }
 
@@ -196,8 +197,9 @@ TEST_F(PilotReactionTest, ReactionsTakeTracksByLevelAndMode)
         state.tracks[1] = c.other;
         int32_t onTrack = -1;
         EXPECT_EQ(rules.CanPlay(c.incoming, 2, onTrack), c.allowed);
-        if (c.allowed)
+        if (c.allowed) {
             EXPECT_EQ(onTrack, c.track);
+        }
         if (c.track == 1 && c.otherAfter == 1)
             EXPECT_EQ(state.tracks[2], c.other);
         else if (c.allowed && c.otherAfter == c.incoming)

@@ -458,8 +458,9 @@ TEST_F(TrackTest, TheLastPointFinishesARecordAtThirtyTwoInTheSameFrameAndTheNext
     }
     for (const SpecialEffectsRibbonTrail_G& r : Records()) {
         EXPECT_LE(r.points.GetCount(), 32u);
-        if (&r != &Records().back())
+        if (&r != &Records().back()) {
             EXPECT_EQ(r.points.GetCount(), 32u);
+        }
     }
 }
 

@@ -621,8 +621,9 @@ TEST_F(TornadoTest, NearThePlayerItBreaksItemsThrowsDebrisAndPushesBodiesEachWit
         mover.Step(0.5f);
         EXPECT_FLOAT_EQ(mover.debrisTimer, c.timerRuns ? 4.5f : 5.0f);
         ASSERT_EQ(RecordedBreakAsks().size(), c.breaks ? 1u : 0u);
-        if (c.breaks)
+        if (c.breaks) {
             EXPECT_FLOAT_EQ(RecordedBreakAsks()[0].radius, c.radius);
+        }
         EXPECT_FLOAT_EQ(mover.lastFieldStrength, c.strength);
         EXPECT_FLOAT_EQ(mover.lastFieldRadius, c.radius);
         TornadoRegistry::Remove(&agent);

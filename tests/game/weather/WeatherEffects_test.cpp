@@ -177,12 +177,15 @@ TEST_F(WeatherEffectsTest, RainAndSnowStartTheirTanksAndNoneStopsThem)
         weather->UpdateEffects(0.1f);
         EXPECT_EQ(Tank(W::kSplashTank)->running != 0, c.splash);
         EXPECT_EQ(Tank(W::kSnowTank)->running != 0, c.snowTank);
-        if (c.splash)
+        if (c.splash) {
             EXPECT_EQ(Tank(W::kSplashTank)->capacity, 1024);
-        if (c.snowTank)
+        }
+        if (c.snowTank) {
             EXPECT_EQ(Tank(W::kSnowTank)->capacity, 12000);
-        if (c.rain > 0.0f)
+        }
+        if (c.rain > 0.0f) {
             EXPECT_EQ(Tank(W::kSplashTank)->active, static_cast<int32_t>(1024 * c.rain));
+        }
     }
 }
 
@@ -208,8 +211,9 @@ TEST_F(WeatherEffectsTest, TheWindReachesEveryTankButTheThunderAndSplitsBetweenS
     weather->wind = {0.0f, 0.0f, 20.0f * 0.8f};
     weather->UpdateEffects(0.1f);
     for (int slot = 0; slot < W::kTankSlots; ++slot) {
-        if (SpecialEffectsTank_G* tank = Tank(static_cast<W::TankSlot>(slot)))
+        if (SpecialEffectsTank_G* tank = Tank(static_cast<W::TankSlot>(slot))) {
             EXPECT_EQ(tank->wind.z, slot == W::kThunderTank ? 0.0f : 16.0f) << slot;
+        }
     }
     EXPECT_EQ(Tank(W::kWindTank)->active, 0);
     EXPECT_EQ(Tank(W::kDebrisTank)->active, 256);
@@ -286,8 +290,9 @@ TEST_F(WeatherEffectsTest, WithoutALocalVehicleTheTanksKeepTheirPlaceAndWithOneT
     player.Drive({100.0f, 20.0f, -30.0f});
     weather->UpdateEffects(0.1f);
     for (int slot = 0; slot < W::kTankSlots; ++slot) {
-        if (SpecialEffectsTank_G* tank = Tank(static_cast<W::TankSlot>(slot)))
+        if (SpecialEffectsTank_G* tank = Tank(static_cast<W::TankSlot>(slot))) {
             EXPECT_EQ(tank->position.x, 100.0f) << slot;
+        }
     }
     EXPECT_EQ(weather->skyHandOver.height, 0.0f) << "no generated world: the sky is not handed over";
 }

@@ -104,8 +104,9 @@ TEST(WeatherGusts, OverlappingGustsMultiplyAndAGustStartsFromNothing)
         weather.ApplyGusts(parameters, c.now, random);
         EXPECT_NEAR(weather.GetWindStrength(), c.strength, 1e-4f) << c.now;
         EXPECT_LE(weather.gusts.GetCount(), 2u);
-        if (c.now != 30.0f)
+        if (c.now != 30.0f) {
             EXPECT_EQ(weather.gusts.GetCount(), c.left) << c.now;
+        }
     }
 }
 

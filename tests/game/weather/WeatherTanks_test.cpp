@@ -668,14 +668,16 @@ TEST_F(CloudTankTest, AReEvaluationRetiresCloudsBeyondTheRingAndSortsTheLivingFi
     EXPECT_EQ(clouds.liveClouds, 10);
     for (uint32_t i = 0; i < clouds.clouds.GetCount(); ++i) {
         const SpecialEffectsCloudTank_G::Cloud& c = clouds.clouds[i];
-        if (c.alive != 0)
+        if (c.alive != 0) {
             EXPECT_LE(c.distance, 125.0f + 1e-3f);
+        }
         if (i == 0)
             continue;
         const SpecialEffectsCloudTank_G::Cloud& previous = clouds.clouds[i - 1];
         EXPECT_GE(previous.alive, c.alive) << i;
-        if (previous.alive == c.alive)
+        if (previous.alive == c.alive) {
             EXPECT_GE(previous.distance, c.distance) << i;
+        }
     }
     EXPECT_TRUE(clouds.rebuild != 0);
 }

@@ -73,6 +73,12 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
 {
     return CountedAlignedBlock(size, alignment);
 }
+// The replaced operators hand every block of the counting allocation back to free, which g++ takes
+// for a mismatch once it sees the free inside an operator delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -121,6 +127,9 @@ void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noe
 {
     std::free(block);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(PacketPoolsHeap, AfterWarmUpAFrameTakesNothingFromTheHeap)
 {

@@ -349,8 +349,9 @@ protected:
 TEST_F(SampleLevelRunTest, RunsTheSampleDataToItsExit)
 {
     // The fixture's run ended normally; its capture waited for the level.
-    if (Drawn())
+    if (Drawn()) {
         EXPECT_FALSE(SharedOutput("level.tga").empty()) << shared->game.out;
+    }
 }
 
 TEST_F(ProgramEntryTest, TheSampleWorldLoadsTheGeneratedWorldItNames)
@@ -762,11 +763,12 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
         VehicleState v;
         const size_t at = text.find(key);
         EXPECT_NE(at, std::string::npos) << text;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(std::sscanf(text.c_str() + at + key.size(), "%d timer %*f placements %d breadcrumbs %u damage %f body %f %*f %f",
                                   &v.wreck, &v.placements, &v.breadcrumbs, &v.damage, &v.x, &v.z),
                       6)
                 << text.substr(at, 120);
+        }
         return v;
     };
     const VehicleState drove = stateOf("drove.txt", 2);
@@ -1201,8 +1203,9 @@ TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDone
     for (size_t i = 2; i < rows.size(); ++i) {
         const bool player = rows[i].find(",0,root,0,") != std::string::npos;
         players += player ? 1 : 0;
-        if (player)
+        if (player) {
             EXPECT_EQ(rows[i].find("not finished"), std::string::npos) << rows[i];
+        }
     }
     EXPECT_EQ(players, 1) << trace.substr(ranking);
 }

@@ -100,8 +100,9 @@ TEST(CreatureSceneRun, CreatureAgentsFindTheirRowAndTraceFootstepsSoundsAndMessa
     EXPECT_EQ(rows[3][22], "-1") << "a plain creature has none";
     std::vector<std::string> eventsOfM;
     for (size_t i = 1; i < rows.size(); ++i) {
-        if (rows[i][2] == "F")
+        if (rows[i][2] == "F") {
             EXPECT_LT(rows[i].size(), 24u) << "40 units from the player F starts no effect";
+        }
         if (rows[i][2] == "M" && rows[i].size() > 23)
             eventsOfM.push_back(rows[i][0] + " " + rows[i][23]);
     }

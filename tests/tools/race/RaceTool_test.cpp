@@ -232,8 +232,9 @@ TEST(RaceScriptText, ARefusedScriptLeavesTheRaceAsItWasAndGateKindsAreZeroToTwo)
         EXPECT_EQ(ReadRaceScript(script, race, error), c.read);
         EXPECT_EQ(race.lapCount, c.read ? 5 : 2);
         EXPECT_EQ(race.checkpoints.GetCount(), c.read ? 2u : 1u);
-        if (!c.read)
+        if (!c.read) {
             EXPECT_EQ(error, "line 3: EMD_SetCheckpoint has wrong values");
+        }
     }
 }
 

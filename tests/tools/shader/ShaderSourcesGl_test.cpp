@@ -908,10 +908,12 @@ TEST_F(ShaderSourcesOnGl, TheMorphingMeshMovesTowardsItsMorphTargetByTheTargetsW
             const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, quad);
             EXPECT_NE(At(pixels, k.firstLit, kHeight / 2) & 0xFFFFFFu, 0u);
             EXPECT_NE(At(pixels, k.pastLit - 1, kHeight / 2) & 0xFFFFFFu, 0u);
-            if (k.firstLit > 0)
+            if (k.firstLit > 0) {
                 EXPECT_EQ(At(pixels, k.firstLit - 1, kHeight / 2) & 0xFFFFFFu, 0u);
-            if (k.pastLit < kWidth)
+            }
+            if (k.pastLit < kWidth) {
                 EXPECT_EQ(At(pixels, k.pastLit, kHeight / 2) & 0xFFFFFFu, 0u);
+            }
         }
     }
 }

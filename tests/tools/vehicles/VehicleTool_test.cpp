@@ -177,8 +177,9 @@ TEST(VehicleTool, FromRestTheCarShiftsUpStopsGoesToNeutralThenReverses)
         if (gears.empty() || gears.back() != gear) {
             gears.push_back(gear);
             // Out of neutral into gear 1 the clutch is already engaging: no declutch, no shift.
-            if (gear == 1 && gears.size() == 2)
+            if (gear == 1 && gears.size() == 2) {
                 EXPECT_GT(Column(trace, row, "gearclutch"), 0.0f) << i;
+            }
         }
         if (Column(trace, row, "targetgear") == 2.0f && Column(trace, row, "gearclutch") == 0.0f)
             declutched = true;
@@ -186,8 +187,9 @@ TEST(VehicleTool, FromRestTheCarShiftsUpStopsGoesToNeutralThenReverses)
         EXPECT_GE(rpm, 800.0f) << i;
         EXPECT_LE(rpm, 6500.0f) << i;
         // An undriven front wheel that grips turns at the ground speed along its heading.
-        if (Column(trace, row, "speed") > 1.0f && Column(trace, row, "slip0") < 1.0f)
+        if (Column(trace, row, "speed") > 1.0f && Column(trace, row, "slip0") < 1.0f) {
             EXPECT_NEAR(Column(trace, row, "spin0"), Column(trace, row, "forwardspeed"), 0.1f) << i;
+        }
     }
     EXPECT_TRUE(declutched) << "the upshift declutches and shifts";
     // Neutral, then 1 at once; up to 2; braking down to 1; stopped: neutral, then reverse.
@@ -443,8 +445,9 @@ TEST(VehicleTool, AFollowedVehicleSteersAlongItsTargetPathAndIgnoresANaNRow)
         EXPECT_GE(Column(trace, rows[i], "throttle"), 0.0f);
         EXPECT_LE(Column(trace, rows[i], "throttle"), 1.0f);
         EXPECT_LE(Column(trace, rows[i], "brake"), 1.0f);
-        if (i >= 200)
+        if (i >= 200) {
             EXPECT_NEAR(Column(trace, rows[i], "px"), 3.0f, 0.5f) << "within its lane, row " << i;
+        }
     }
     EXPECT_NEAR(Column(trace, rows.back(), "speed"), 8.0f, 1.5f);
 

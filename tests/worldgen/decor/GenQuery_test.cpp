@@ -342,8 +342,9 @@ TEST(GenQueryCover, AboveTheRockLineBareRockBeforeFlatsRoadsSnowAndDune)
         EXPECT_FLOAT_EQ(q.rock, c.rock) << c.y;
         EXPECT_FLOAT_EQ(q.granite, c.rock) << c.y;
         EvalQueryGrass(q, block);
-        if (c.rock > 0.0f)
+        if (c.rock > 0.0f) {
             EXPECT_EQ(q.grass, 0.0f) << c.y;
+        }
     }
 }
 
@@ -407,8 +408,9 @@ TEST(GenQueryCover, AFieldCellThatIsNotLevelOrThatARoadCrossesStaysUncultivatedT
         EXPECT_EQ(candidate, c.candidate) << c.r << " " << c.centreY << " " << c.clearance;
         for (float u = 0.0f; u < 1.0f; u += 0.0625f)
             for (float v = 0.0f; v < 1.0f; v += 0.0625f)
-                if (c.candidate == 0)
+                if (c.candidate == 0) {
                     EXPECT_EQ(FieldKindInCell(candidate, u, v, 1000.0f, 0.5f), 0u);
+                }
     }
     EXPECT_EQ(FieldKindInCell(2, 0.5f, 0.5f, 1000.0f, 0.5f), 2u);
     EXPECT_EQ(FieldKindInCell(2, 0.01f, 0.5f, 1000.0f, 0.5f), 0u) << "the border";

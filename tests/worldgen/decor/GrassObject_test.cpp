@@ -74,12 +74,14 @@ TEST(GrassObject, TheCacheAnswersARevisitedPointWithoutTheGroundAndSharedIndices
     const bool growsB = GrassAt(context, 128.0f, -1.0f, b);
     EXPECT_EQ(GrassGroundEvaluations(), afterA + 1);
     EXPECT_EQ(growsB, EvalGrassTuft(context, 128.0f, -1.0f, direct));
-    if (growsB)
+    if (growsB) {
         EXPECT_TRUE(SameTuft(b, direct));
+    }
     EXPECT_EQ(GrassAt(context, 0.0f, 0.0f, again), growsA);
     EXPECT_EQ(GrassGroundEvaluations(), afterA + 3) << "B replaced A's entry";
-    if (growsA)
+    if (growsA) {
         EXPECT_TRUE(SameTuft(a, again));
+    }
     context.Grass().ResetGrassCache();
     GrassAt(context, 0.0f, 0.0f, again);
     EXPECT_EQ(GrassGroundEvaluations(), afterA + 4) << "the reset empties every entry";

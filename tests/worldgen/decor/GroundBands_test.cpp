@@ -27,8 +27,9 @@ TEST(GroundBands, EachCellSizeBuildsItsBandFamilies)
         for (int i = 0; i < plan.count; ++i)
             EXPECT_EQ(plan.meshes[i], c.meshes[static_cast<size_t>(i)]);
         EXPECT_EQ(plan.firstOnCopy, c.firstOnCopy);
-        if (c.threshold != 0)
+        if (c.threshold != 0) {
             EXPECT_EQ(plan.splatThreshold, c.threshold);
+        }
     }
 }
 

@@ -118,9 +118,11 @@ TEST(GroundTriangles, SplatWeightsBecomeTheTwoBlendBytes)
         const SplatBlend b = NormalizeSplatWeights(c.w0, c.w1, c.w2);
         EXPECT_EQ(b.hasFine, c.hasFine);
         EXPECT_EQ(b.hasCoarse, c.hasCoarse);
-        if (c.hasFine)
+        if (c.hasFine) {
             EXPECT_EQ(b.fine, c.fine);
-        if (c.hasCoarse)
+        }
+        if (c.hasCoarse) {
             EXPECT_EQ(b.coarse, c.coarse);
+        }
     }
 }

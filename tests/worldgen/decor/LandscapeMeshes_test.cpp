@@ -267,10 +267,12 @@ TEST(LandscapeMeshes, SampledGridsGiveHeightsNormalsAndLightInEachRegime)
             ASSERT_GE(s.coarseLight, 0.0f);
             ASSERT_LE(s.coarseLight, 1.0f);
             ASSERT_LE(s.ground.grassShade, 64);
-            if (size >= 240.0f)
+            if (size >= 240.0f) {
                 ASSERT_EQ(s.position[1], s.coarseHeight);
-            if (size < 120.0f)
+            }
+            if (size < 120.0f) {
                 ASSERT_EQ(s.position[1], s.coarseHeight);
+            }
         }
     }
 }
@@ -284,8 +286,9 @@ TEST(LandscapeMeshes, AGenerationStepGeneratesOneCellAtMostAndEachGeneratedCellP
         const std::array<uint32_t, 10> commands = world.Pass(10.0f + 40.0f * float(pass), 10.0f, 1);
         ASSERT_LE(world.context->decorPass.passGenerated, 1u) << pass;
         generated += world.context->decorPass.passGenerated;
-        if (world.context->decorPass.passGenerated != 0)
+        if (world.context->decorPass.passGenerated != 0) {
             EXPECT_GT(commands[kCreateCommand], 0u) << "the landscape of the generated cell";
+        }
     }
     EXPECT_GT(generated, 6u);
 }

@@ -248,8 +248,9 @@ TEST(MeshPlacement, RoadRulesPlaceBesideAndOnTheRoadAsTheirDistancesSay)
         }
         EXPECT_EQ(sides > 0, c.sides == 1);
         EXPECT_EQ(middle > 0, c.middle == 1);
-        if (sides + middle > 0)
+        if (sides + middle > 0) {
             EXPECT_GT(least, 20.0f) << "clear of the road's end and never on the first sample";
+        }
     }
     RoadMeshWorld world("AddMesh: SMALL SideDist2 Frequency20 Probability100 NoOcclusion NormalTarmacRoad\n");
     EXPECT_EQ(world.Place(192.0f, 192.0f, 384.0f)->PrimitiveIdCount(), 0u) << "384 places no road meshes";
