@@ -342,7 +342,8 @@ void CameraMove_G::ApplyChaseShake(const GameCameraContext& c, float dt, bool re
     if (gameView.shakeTimer < 0.0f) {
         FastRandom& random = SharedFastRandom();
         gameView.shakeTimer += (random.Next() + 1.0f) * 0.1f;
-        Vec3f kick(random.Next() - 0.5f, random.Next() - 0.5f, random.Next() - 0.5f);
+        // Braces draw x, y and z in that order, as a call's arguments would not be.
+        Vec3f kick{random.Next() - 0.5f, random.Next() - 0.5f, random.Next() - 0.5f};
         kick = kick * (1.5f * g * roughness);
         const Vec3f view = GameNormalised(smoothedTarget - smoothedEye);
         kick -= view * Vec3f::Dot(kick, view);

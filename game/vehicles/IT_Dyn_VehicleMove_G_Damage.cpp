@@ -247,7 +247,8 @@ void IT_Dyn_VehicleMove_G::ThrowLooseParts(const Vec3f& at, int32_t count)
     const Vec3f up = Quat::RotateVector(state.orientation, Vec3f(0.0f, 1.0f, 0.0f));
     for (int32_t i = 0; i < count; ++i) {
         const int32_t kind = static_cast<int32_t>(std::floor(FastRandomF() * 3.99f));
-        const Vec3f v(FastRandomFloatRange(-2.0f, 2.0f), FastRandomFloatRange(1.0f, 4.0f), FastRandomFloatRange(-2.0f, 2.0f));
+        // Braces draw x, y and z in that order, as a call's arguments would not be.
+        const Vec3f v{FastRandomFloatRange(-2.0f, 2.0f), FastRandomFloatRange(1.0f, 4.0f), FastRandomFloatRange(-2.0f, 2.0f)};
         const Vec3f velocity = Vec3f(v.x, 0.0f, v.z) + up * v.y;
         if (services != nullptr)
             services->LaunchLoosePart(kind, at, velocity * 3.0f, (v + Vec3f::Cross(v, up)) * 3.0f);

@@ -114,9 +114,12 @@ FxProjectionQuad* SpecialEffectsWaterProjection_G::AddQuad()
     q.life = kScreenSplatLife;
     const float s = RandomBetween(ScreenParameter(5516), ScreenParameter(5517));
     q.size0 = {s, s};
-    // The square roots of uniform draws gather the drops towards the edges.
-    const float x = std::sqrt(RandomUnit()) * (RandomUnit() < 0.5f ? -1.0f : 1.0f);
-    const float y = std::sqrt(RandomUnit()) * (RandomUnit() < 0.5f ? -1.0f : 1.0f);
+    // The square roots of uniform draws gather the drops towards the edges. Each draw is a
+    // statement of its own: the operands of a product are taken in no set order.
+    const float xReach = std::sqrt(RandomUnit());
+    const float x = xReach * (RandomUnit() < 0.5f ? -1.0f : 1.0f);
+    const float yReach = std::sqrt(RandomUnit());
+    const float y = yReach * (RandomUnit() < 0.5f ? -1.0f : 1.0f);
     q.position0 = {x, y};
     q.angle0 = RandomSigned() * kScreenPi;
     drawLayer = 34;

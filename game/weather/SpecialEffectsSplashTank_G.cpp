@@ -178,8 +178,9 @@ void SpecialEffectsSplashTank_G::RespawnSplashes()
             break;
         Vec3f& point = impactPoints[static_cast<size_t>(impactCursor)];
         if ((point - position).LengthSq() > radius * radius) {
-            point = Vec3f(position.x + radius * (2.0f * RandomF() - 1.0f), position.y + radius * (2.0f * RandomF() - 1.0f),
-                          position.z + radius * (2.0f * RandomF() - 1.0f));
+            // Braces draw x, y and z in that order, as a call's arguments would not be.
+            point = Vec3f{position.x + radius * (2.0f * RandomF() - 1.0f), position.y + radius * (2.0f * RandomF() - 1.0f),
+                          position.z + radius * (2.0f * RandomF() - 1.0f)};
             point.y = (ground != nullptr ? ground->Altitude(point.x, point.z) : 0.0f) + splash.size;
         }
         splash.textureScale = -splash.textureScale;

@@ -71,7 +71,8 @@ void BurstWithin(E* e, const Vec3f& low, const Vec3f& high, int32_t count)
     if (e == nullptr)
         return;
     for (int32_t i = 0; i < count; ++i) {
-        e->SetPosition(Vec3f(RandomBetween(low.x, high.x), RandomBetween(low.y, high.y), RandomBetween(low.z, high.z)));
+        // Braces draw x, y and z in that order, as a call's arguments would not be.
+        e->SetPosition(Vec3f{RandomBetween(low.x, high.x), RandomBetween(low.y, high.y), RandomBetween(low.z, high.z)});
         e->Spawn();
     }
 }
