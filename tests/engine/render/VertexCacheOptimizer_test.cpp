@@ -1,4 +1,5 @@
 #include "engine/render/VertexCacheOptimizer.h"
+#include "tests/support/BitsDigest.h"
 #include "tests/support/MeshOrderInputs.h"
 
 #include <gtest/gtest.h>
@@ -88,13 +89,10 @@ namespace {
 
 uint64_t Fnv1a64(const std::vector<uint32_t>& words)
 {
-    uint64_t hash = 0xCBF29CE484222325ull;
+    BitsDigest digest;
     for (uint32_t w : words)
-        for (int b = 0; b < 4; ++b) {
-            hash ^= (w >> (8 * b)) & 0xFFu;
-            hash *= 0x100000001B3ull;
-        }
-    return hash;
+        digest.Add(w);
+    return digest.Value();
 }
 
 // A fan of 100 triangles around one vertex, beyond the valence table's 64 entries.

@@ -1,12 +1,12 @@
 #include "worldgen/roads/RoadGraph.h"
 
+#include "tests/support/BitsDigest.h"
 #include "tests/support/JunctionGrid.h"
 #include "tests/worldgen/roads/RoadFixtures.h"
 #include "worldgen/roads/StockRoads.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -283,20 +283,14 @@ namespace {
 // nodes it made.
 uint64_t RouteDigest(const RoadRoute& route, int32_t nodes)
 {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    const auto mix = [&](uint32_t word) {
-        for (int b = 0; b < 4; ++b) {
-            hash ^= (word >> (8 * b)) & 0xFFu;
-            hash *= 0x100000001B3ull;
-        }
-    };
+    BitsDigest digest;
     for (int32_t road : route.roads)
-        mix(static_cast<uint32_t>(road));
-    mix(route.startDirection);
-    mix(route.destinationDirection);
-    mix(std::bit_cast<uint32_t>(route.cost));
-    mix(static_cast<uint32_t>(nodes));
-    return hash;
+        digest.Add(static_cast<uint32_t>(road));
+    digest.Add(static_cast<uint32_t>(route.startDirection));
+    digest.Add(static_cast<uint32_t>(route.destinationDirection));
+    digest.Add(route.cost);
+    digest.Add(static_cast<uint32_t>(nodes));
+    return digest.Value();
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "worldgen/roads/RoadShaping.h"
 
+#include "tests/support/BitsDigest.h"
 #include "tests/worldgen/roads/RoadSearchFixtures.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdio>
 #include <vector>
 
@@ -224,22 +224,15 @@ void SampleRelaxHills(void*, float x, float z, RoadSample& out)
     out = {x, height, z, 1.0f};
 }
 
-// FNV-1a 64 over the bits of every coordinate.
+// The digest of the bits of every coordinate.
 uint64_t PointsDigest(const std::vector<Vec2f>& points)
 {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    const auto mix = [&](float value) {
-        const auto word = std::bit_cast<uint32_t>(value);
-        for (int b = 0; b < 4; ++b) {
-            hash ^= (word >> (8 * b)) & 0xFFu;
-            hash *= 0x100000001B3ull;
-        }
-    };
+    BitsDigest digest;
     for (const Vec2f& p : points) {
-        mix(p.x);
-        mix(p.y);
+        digest.Add(p.x);
+        digest.Add(p.y);
     }
-    return hash;
+    return digest.Value();
 }
 
 // A winding path over the hills, corners 30 units apart.

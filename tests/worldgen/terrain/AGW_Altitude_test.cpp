@@ -1,5 +1,6 @@
 #include "worldgen/terrain/AGW_Altitude.h"
 
+#include "tests/support/BitsDigest.h"
 #include "tests/support/TerrainBenchWorld.h"
 #include "tests/worldgen/terrain/TerrainContexts.h"
 #include "worldgen/terrain/GroundQuery.h"
@@ -160,16 +161,10 @@ TEST(TerrainAltitudeDigests, BenchmarkPointsGiveTheStoredHeights)
         AGW_Altitude& source = world.context->Altitude().Source();
         const AltitudePoints points = c.scattered ? AltitudePoints::AcrossTheMap() : AltitudePoints::AlongPath();
         for (int pass = 0; pass < 2; ++pass) {
-            uint64_t hash = 0xCBF29CE484222325ull;
-            for (int i = 0; i < AltitudePoints::kCount; ++i) {
-                const float h =
-                    source.ComputeTerrainAltitude({points.x[size_t(i)], 0.0f, points.z[size_t(i)]}, c.mode);
-                const uint32_t bits = std::bit_cast<uint32_t>(h);
-                for (int b = 0; b < 4; ++b) {
-                    hash ^= (bits >> (8 * b)) & 0xFFu;
-                    hash *= 0x100000001B3ull;
-                }
-            }
+            BitsDigest digest;
+            for (int i = 0; i < AltitudePoints::kCount; ++i)
+                digest.Add(source.ComputeTerrainAltitude({points.x[size_t(i)], 0.0f, points.z[size_t(i)]}, c.mode));
+            const uint64_t hash = digest.Value();
             EXPECT_EQ(hash, c.digest) << "pass " << pass << std::hex << ": 0x" << hash;
         }
     }

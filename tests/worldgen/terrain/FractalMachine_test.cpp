@@ -1,5 +1,6 @@
 #include "worldgen/terrain/FractalMachine.h"
 
+#include "tests/support/BitsDigest.h"
 #include "tests/worldgen/terrain/NoiseImages.h"
 
 #include <gtest/gtest.h>
@@ -174,24 +175,18 @@ TEST(FractalMachine, ValuesAndNormalsGiveTheStoredDigest)
     ASSERT_TRUE(header.Bind(machine, 0.37f, 0.013f, image.layout.format));
     std::mt19937 random(5);
     std::uniform_real_distribution<float> coordinate(-300.0f, 300.0f);
-    uint64_t hash = 0xCBF29CE484222325ull;
-    auto mix = [&hash](float v) {
-        const uint32_t bits = std::bit_cast<uint32_t>(v);
-        for (int b = 0; b < 4; ++b) {
-            hash ^= (bits >> (8 * b)) & 0xFFu;
-            hash *= 0x100000001B3ull;
-        }
-    };
+    BitsDigest digest;
     for (int i = 0; i < 8192; ++i) {
         const float x = coordinate(random);
         const float z = coordinate(random);
         Vec3f normal;
-        mix(machine.EvaluateWithNormal(x, z, normal));
-        mix(normal.x);
-        mix(normal.y);
-        mix(normal.z);
-        mix(machine.Evaluate(z, x));
+        digest.Add(machine.EvaluateWithNormal(x, z, normal));
+        digest.Add(normal.x);
+        digest.Add(normal.y);
+        digest.Add(normal.z);
+        digest.Add(machine.Evaluate(z, x));
     }
+    const uint64_t hash = digest.Value();
     EXPECT_EQ(hash, 0x12950BA9821B3CD0ull) << std::hex << "0x" << hash;
 }
 

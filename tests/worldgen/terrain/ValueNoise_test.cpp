@@ -1,5 +1,6 @@
 #include "worldgen/terrain/ValueNoise.h"
 
+#include "tests/support/BitsDigest.h"
 #include "worldgen/terrain/ValueNoiseRegistry.h"
 
 #include <gtest/gtest.h>
@@ -285,14 +286,10 @@ TEST(ValueNoise, ValuesGiveTheStoredDigests)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto noise = MakeNoise(c.octaves, c.wavelength, c.seed, c.low, c.high, c.gain);
-        uint64_t hash = 0xCBF29CE484222325ull;
-        for (const Point& p : points) {
-            const uint32_t bits = std::bit_cast<uint32_t>(noise->Sample(p.x, p.z));
-            for (int b = 0; b < 4; ++b) {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 0x100000001B3ull;
-            }
-        }
+        BitsDigest digest;
+        for (const Point& p : points)
+            digest.Add(noise->Sample(p.x, p.z));
+        const uint64_t hash = digest.Value();
         EXPECT_EQ(hash, c.digest) << std::hex << "0x" << hash;
     }
 }
