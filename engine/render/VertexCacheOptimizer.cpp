@@ -166,8 +166,8 @@ private:
         next[2] = c;
         std::memcpy(next + 3, cache, kCacheSize * sizeof(uint16_t));
         const uint32_t held = static_cast<uint32_t>((uint64_t{1} << cacheSize) - 1);
-        const uint32_t repeats = static_cast<uint32_t>(cache[1] == cache[0]) << 1 |
-                                 static_cast<uint32_t>(cache[2] == cache[0] || cache[2] == cache[1]) << 2;
+        const uint32_t repeats =
+            uint32_t{RepeatsAnEarlierEntry(cache, 1)} << 1 | uint32_t{RepeatsAnEarlierEntry(cache, 2)} << 2;
         uint32_t dropped = (EntriesNaming(cache, a, b, c) | repeats) & held;
         // Only the triangle's vertices lose a triangle, so the others keep the old cache's word on
         // whether they have any left.

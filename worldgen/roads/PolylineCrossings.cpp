@@ -111,39 +111,12 @@ void PolylineCrossings::Bind(const Vec2f* points, int32_t n)
     }
 }
 
-float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
-                                        const Vec2f& segmentEnd, Vec2f& crossing, int32_t& segment) const
-{
-    if ((segmentEnd - segmentStart).LengthSq() < kShortestBoxedCrossingSq)
-        return NearestPolylineCrossing(segmentStart, segmentEnd, polyline + first, last - first + 1, crossing, segment);
-    const Vec2f low(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin,
-                    std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin);
-    const Vec2f high(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin,
-                     std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin);
-    // The runs are read in order and each keeps the first of equal distances, as one pass over
-    // the whole range does.
-    float best = -1.0f;
-    VisitRunsMeeting(first, last, low, high, [&](int32_t from, int32_t to) {
-        Vec2f runCrossing;
-        int32_t runSegment = -1;
-        const float d = NearestPolylineCrossing(segmentStart, segmentEnd, polyline + from, to - from + 1, runCrossing,
-                                                runSegment);
-        if (d >= 0.0f && (best < 0.0f || d < best)) {
-            best = d;
-            crossing = runCrossing;
-            segment = from - first + runSegment;
-        }
-        return false;
-    });
-    return best;
-}
-
 namespace {
 
-/// Box::Meets four lanes at once: a run's box (its low and high corners as four floats, the high
-/// one negated) lies apart from a query box when a lane of it is greater than the same lane of the
-/// query's (high.x, high.y, -low.x, -low.y). Negating is exact, so each lane compares as Meets
-/// does, a coordinate that is not a number included.
+/// A run's box against a query box, four lanes at once: the run's box (its low and high corners as
+/// four floats, the high one negated) lies apart from the query's box when a lane of it is greater
+/// than the same lane of the query (high.x, high.y, -low.x, -low.y). Negating is exact, so each lane
+/// compares as the corners would one by one, a coordinate that is not a number (which meets) included.
 __m128 NegateHigh()
 {
     return _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
@@ -159,15 +132,27 @@ bool Apart(__m128 runBox, __m128 query)
     return _mm_movemask_ps(_mm_cmpgt_ps(runBox, query)) != 0;
 }
 
-/// Calls visit(r, box) for each run r of rFirst .. rEnd - 1 whose box (four floats a run, from
-/// boxes) meets the query, in order, until visit answers true; whether one did. Four runs are
-/// met at once: their lanes' answers packed to one byte a lane, a run meets when its four bytes
-/// are clear.
-template <class Visit>
-bool ForRunsMeeting(const float* boxes, int32_t rFirst, int32_t rEnd, __m128 query, Visit&& visit)
+/// The query of the box low .. high, as Apart reads it.
+__m128 BoxQuery(const Vec2f& low, const Vec2f& high)
 {
+    return _mm_setr_ps(high.x, high.y, -low.x, -low.y);
+}
+
+/// Calls visit(from, to, box) for each run of points first .. last, in order, whose box (four
+/// floats a run, from boxes) meets the query, with the run's share of the range, until visit
+/// answers true; whether one did. Four runs are met at once: their lanes' answers packed to one
+/// byte a lane, a run meets when its four bytes are clear.
+template <class Visit>
+bool ForRunsMeeting(const float* boxes, int32_t first, int32_t last, __m128 query, Visit&& visit)
+{
+    constexpr int32_t kRun = PolylineCrossings::kRunSegments;
+    const auto share = [&](int32_t r, __m128 box) {
+        return visit(std::max(r * kRun, first), std::min(r * kRun + kRun, last), box);
+    };
+    // The runs that hold a segment of the range: r x kRun < last.
+    const int32_t rEnd = last > 0 ? (last + kRun - 1) / kRun : 0;
     const __m128 negateHigh = NegateHigh();
-    int32_t r = rFirst;
+    int32_t r = first > 0 ? first / kRun : 0;
     for (; r + 4 <= rEnd; r += 4) {
         const float* four = boxes + 4 * r;
         const __m128i apart01 = _mm_packs_epi32(_mm_castps_si128(_mm_cmpgt_ps(RunBox(four, negateHigh), query)),
@@ -180,17 +165,48 @@ bool ForRunsMeeting(const float* boxes, int32_t rFirst, int32_t rEnd, __m128 que
         // Bit 4k: run r + k meets.
         for (uint32_t met = ~apart & 0x1111u; met != 0; met &= met - 1) {
             const int32_t k = r + std::countr_zero(met) / 4;
-            if (visit(k, RunBox(boxes + 4 * k, negateHigh)))
+            if (share(k, RunBox(boxes + 4 * k, negateHigh)))
                 return true;
         }
     }
     for (; r < rEnd; ++r) {
         const __m128 box = RunBox(boxes + 4 * r, negateHigh);
-        if (!Apart(box, query) && visit(r, box))
+        if (!Apart(box, query) && share(r, box))
             return true;
     }
     return false;
 }
+
+} // namespace
+
+float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
+                                        const Vec2f& segmentEnd, Vec2f& crossing, int32_t& segment) const
+{
+    if ((segmentEnd - segmentStart).LengthSq() < kShortestBoxedCrossingSq)
+        return NearestPolylineCrossing(segmentStart, segmentEnd, polyline + first, last - first + 1, crossing, segment);
+    const Vec2f low(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin,
+                    std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin);
+    const Vec2f high(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin,
+                     std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin);
+    // The runs are read in order and each keeps the first of equal distances, as one pass over
+    // the whole range does.
+    float best = -1.0f;
+    ForRunsMeeting(RunBoxes(), first, last, BoxQuery(low, high), [&](int32_t from, int32_t to, __m128) {
+        Vec2f runCrossing;
+        int32_t runSegment = -1;
+        const float d = NearestPolylineCrossing(segmentStart, segmentEnd, polyline + from, to - from + 1, runCrossing,
+                                                runSegment);
+        if (d >= 0.0f && (best < 0.0f || d < best)) {
+            best = d;
+            crossing = runCrossing;
+            segment = from - first + runSegment;
+        }
+        return false;
+    });
+    return best;
+}
+
+namespace {
 
 /// What AnyNearerInRange reads of a segment: whether its crossings are found through the boxes and,
 /// when they are, the query of the box within which a crossing nearer than the limit lies.
@@ -212,7 +228,8 @@ struct NearerProbe {
         const float reach = std::sqrt(limitSq) + kCrossingBoxMargin;
         const __m128 start = _mm_xor_ps(_mm_setr_ps(segmentStart.x, segmentStart.y, segmentStart.x, segmentStart.y),
                                         NegateHigh());
-        const __m128 end = _mm_xor_ps(_mm_setr_ps(segmentEnd.x, segmentEnd.y, segmentEnd.x, segmentEnd.y), NegateHigh());
+        const __m128 end =
+            _mm_xor_ps(_mm_setr_ps(segmentEnd.x, segmentEnd.y, segmentEnd.x, segmentEnd.y), NegateHigh());
         query = _mm_min_ps(_mm_add_ps(start, _mm_set1_ps(reach)),
                            _mm_add_ps(_mm_max_ps(end, start), _mm_set1_ps(kCrossingBoxMargin)));
     }
@@ -227,14 +244,9 @@ struct NearerProbe {
     const NearerProbe probe(segmentStart, segmentEnd, limitSq);
     if (!probe.boxed)
         return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + first, last - first + 1, limitSq);
-    // VisitRunsMeeting's walk, the runs' boxes met four at a time.
-    return ForRunsMeeting(RunBoxes(), first > 0 ? first / kRunSegments : 0, RunsBefore(last), probe.query,
-                          [&](int32_t r, __m128) {
-                              const int32_t from = std::max(r * kRunSegments, first);
-                              const int32_t to = std::min(r * kRunSegments + kRunSegments, last);
-                              return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from,
-                                                                to - from + 1, limitSq);
-                          });
+    return ForRunsMeeting(RunBoxes(), first, last, probe.query, [&](int32_t from, int32_t to, __m128) {
+        return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from, to - from + 1, limitSq);
+    });
 }
 
 [[gnu::flatten]] void PolylineCrossings::AnyNearerInRangeEach(int32_t first, int32_t last, const Vec2f& startA,
@@ -257,13 +269,12 @@ struct NearerProbe {
     // is then all not numbers, which no box lies apart from.
     const bool ordered = _mm_movemask_ps(_mm_cmpunord_ps(a.query, b.query)) == 0;
     const __m128 both = ordered ? _mm_max_ps(a.query, b.query) : _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
-    ForRunsMeeting(RunBoxes(), first > 0 ? first / kRunSegments : 0, RunsBefore(last), both, [&](int32_t r, __m128 box) {
+    ForRunsMeeting(RunBoxes(), first, last, both, [&](int32_t from, int32_t to, __m128 box) {
         const bool readA = !nearA && !Apart(box, a.query);
         const bool readB = !nearB && !Apart(box, b.query);
         if (!readA && !readB)
             return false;
-        const int32_t from = std::max(r * kRunSegments, first);
-        const int32_t count = std::min(r * kRunSegments + kRunSegments, last) - from + 1;
+        const int32_t count = to - from + 1;
         if (readA)
             nearA = PolylineCrossingNearerThan(startA, endA, polyline + from, count, limitSq);
         if (readB)

@@ -60,10 +60,6 @@ private:
         Vec2f low;
         Vec2f high;
 
-        bool Meets(const Vec2f& low2, const Vec2f& high2) const
-        {
-            return !(high.x < low2.x || low.x > high2.x || high.y < low2.y || low.y > high2.y);
-        }
         void Grow(const Vec2f& p)
         {
             low = {std::min(low.x, p.x), std::min(low.y, p.y)};
@@ -71,26 +67,8 @@ private:
         }
     };
 
-    /// Calls visit(from, to) for each run of points first .. last, in order, whose box meets
-    /// low .. high, with the run's share of the range, until visit answers true; whether one did.
-    template <class Visit>
-    bool VisitRunsMeeting(int32_t first, int32_t last, const Vec2f& low, const Vec2f& high, Visit&& visit) const
-    {
-        for (int32_t r = first > 0 ? first / kRunSegments : 0; r * kRunSegments < last; ++r) {
-            if (!runs[static_cast<size_t>(r)].Meets(low, high))
-                continue;
-            const int32_t from = r * kRunSegments > first ? r * kRunSegments : first;
-            const int32_t to = r * kRunSegments + kRunSegments < last ? r * kRunSegments + kRunSegments : last;
-            if (visit(from, to))
-                return true;
-        }
-        return false;
-    }
-
     /// The runs' boxes as four floats each, low corner first; null when there is none.
     const float* RunBoxes() const;
-    /// One past the last run that holds a segment before point last (r * kRunSegments < last).
-    static int32_t RunsBefore(int32_t last) { return last > 0 ? (last + kRunSegments - 1) / kRunSegments : 0; }
 
     const Vec2f* polyline = nullptr;
     int32_t count = 0;
