@@ -2908,14 +2908,15 @@ TEST_F(ProgramEntryTest, TheNullDeviceTracesTheLiquidJetsRibbonsAndItsPlateFades
     // particles wash. A few frames into play the device renderer (on the recording back end) draws
     // each particle as a strip of two vertices a trail point: the texture's v from 0 at the head to
     // 1 at the last point, u 0 and 1 across, the particle's alpha times 0.99. Later the game log
-    // shows the plate fading, then hidden.
+    // shows the plate fading, then hidden. Every frame steps a fixed 1/60 s: on a quiet machine
+    // ten frames of real time can end before the jet has sprayed four particles.
     const std::string data = UseSampleCopy();
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t exitLine = script.rfind("eXit");
     ASSERT_NE(exitLine, std::string::npos);
     folder.Write("data/User.tsc", script.erase(exitLine, 4));
     game.arguments = {"-NullDevice"};
-    game.inputText = "CameraCommand 0 9\nUnPause\nWaitFrames 10\nWriteDeviceTrace trace.txt\nSetFrame 4\n"
+    game.inputText = "CameraCommand 0 9\nSetFrame 1\nUnPause\nWaitFrames 10\nWriteDeviceTrace trace.txt\nSetFrame 4\n"
                      "WaitFrames 30\nWriteGameLog fading.txt\nWaitFrames 60\nWriteGameLog washed.txt\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
