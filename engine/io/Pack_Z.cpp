@@ -524,6 +524,13 @@ void Pack_Z::FindMatches(uint32_t position, PositionMatches& matches) const
 {
     MatchLanes lanes{};
     const uint32_t left = inputSize - position;
+    // Every candidate of three bytes or more is in the short keys' chain: when its first node lies
+    // beyond the widest window, no mode has a match, and neither walk needs to start.
+    if (left >= kKeyLengths[0] &&
+        gaps[kRingSize + (position & kRingMask)] > std::min(position, kPackWidestWindow)) {
+        std::memcpy(&matches, &lanes, sizeof lanes);
+        return;
+    }
     uint32_t nearestLong = 0;
     if (left >= kKeyLengths[0])
         nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, lanes);
