@@ -75,16 +75,18 @@ uint32_t PackLoad32(const uint8_t* p)
     return v;
 }
 
-// Whether a candidate can be longer than best bytes (at least KeyLength - 1); leading holds the
-// current position's first four bytes when the key has as many. A walk's candidates hold the key of
-// the chain it follows, which ends at the best length's byte (but for other keys of the same hash):
-// a long key's candidate that falls short mostly misses the first bytes, so those are tested, and a
-// short key's misses the byte at the best length or, on its second chain, the first byte.
+// Whether a candidate can be longer than best bytes (at least KeyLength - 1). A walk's candidates
+// hold the key of the chain it follows (but for other keys of the same hash): the position's own
+// key, or the key that ends at the best length's byte. A long key's candidate is tested on the four
+// bytes from probe, whose bytes at the current position are probed: those that the followed key
+// leaves out and that the candidate mostly misses, the first ones on the second chain and those up to
+// the best length's byte on the first. A short key's candidate is tested on the bytes up to the best
+// length's, which hold what either chain leaves out.
 template <uint32_t KeyLength>
-bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best, uint32_t leading)
+bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best, uint32_t probe, uint32_t probed)
 {
     if (KeyLength >= 4)
-        return PackLoad32(earlier) == leading;
+        return PackLoad32(earlier + probe) == probed;
     if (best >= 3)
         return PackLoad32(earlier + best - 3) == PackLoad32(current + best - 3);
     return earlier[best] == current[best];
@@ -472,9 +474,10 @@ void Pack_Z::TakeStep(MatchLanes& lanes, uint32_t length, uint32_t distance)
     lanes = (lanes & ~mask) | (step & mask);
 }
 
+// Inlined by force into FindMatches: out of line, the lanes would go through memory at each step.
 template <uint32_t KeyLength>
-uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
-                           MatchLanes& lanes) const
+[[gnu::always_inline]] inline uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window,
+                                                         uint32_t longest, MatchLanes& lanes) const
 {
     const uint8_t* current = input + position;
     const uint16_t* chain = gaps.get() + level * kRingSize;
@@ -486,14 +489,16 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
     // beyond every band whose cap passes the best. Candidates from the last step's up are done.
     int64_t lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
     int64_t nearest = position;
-    const uint32_t leading = KeyLength >= 4 ? PackLoad32(current) : 0;
+    // The long key's test reads the first four bytes until the walk follows its own key from a step.
+    uint32_t probe = 0;
+    uint32_t probed = KeyLength >= 4 ? PackLoad32(current) : 0;
     int64_t node = int64_t{position} - chain[position & kRingMask];
     for (;;) {
         const int64_t candidate = node - offset;
         if (candidate < lowest)
             break;
         const uint8_t* earlier = input + candidate;
-        if (candidate < nearest && PackCouldBeLonger<KeyLength>(earlier, current, best, leading)) {
+        if (candidate < nearest && PackCouldBeLonger<KeyLength>(earlier, current, best, probe, probed)) {
             const auto distance = static_cast<uint32_t>(position - candidate);
             const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
             const uint32_t length = CommonLength(earlier, current, cap);
@@ -507,11 +512,26 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
                 if (best >= cap)
                     break;
                 lowest = PackLowestCandidate(position, std::min(window, kPackReachByBest[best]));
-                // A longer candidate also holds the key that ends at the byte this one missed:
-                // walk that key's chain, which skips the candidates that miss it too.
-                offset = best + 1 - KeyLength;
-                const uint32_t anchor = position + offset;
-                node = int64_t{anchor} - chain[anchor & kRingMask];
+                // A longer candidate holds the key that ends at the byte this one missed, and the
+                // position's own key, whose chain this candidate is on: either chain holds every
+                // longer candidate, nearest first. The key that ends at the missed byte skips the
+                // candidates that miss it too, but in data that repeats itself it can recur far more
+                // often than the position's own: the walk follows the chain whose next node lies
+                // farther back, the sign of a chain with fewer nodes.
+                const uint32_t anchor = position + best + 1 - KeyLength;
+                const uint32_t anchorGap = chain[anchor & kRingMask];
+                const uint32_t ownGap = chain[static_cast<uint64_t>(candidate) & kRingMask];
+                if (ownGap > anchorGap) {
+                    offset = 0;
+                    probe = best - 3;
+                    node = candidate - ownGap;
+                } else {
+                    offset = best + 1 - KeyLength;
+                    probe = 0;
+                    node = int64_t{anchor} - anchorGap;
+                }
+                if (KeyLength >= 4)
+                    probed = PackLoad32(current + probe);
                 continue;
             }
         }
