@@ -488,6 +488,14 @@ template <class Cost>
     const RoadSample toSample = NodeSample(m, to, step.x, step.z);
     const float distance = from.corner && m > kStartNode ? step.cornerDistance
                                                          : roadedgecost::StepDistance(from.sample, toSample);
+    // A grade only adds to a step's cost, and about half the steps that get this far would not pay
+    // even on level ground: those need no slope, which takes a division and unpredictable branches.
+    if constexpr (Cost::kKnowsLevelCost) {
+        const double leastLevel =
+            static_cast<double>(to.h) + static_cast<double>(cost.LevelCost(toSample, step.turn, distance)) + g;
+        if (!(leastLevel < to.f) || !(leastLevel < best))
+            return;
+    }
     const float c = cost(from.sample, toSample, step.turn, distance);
     if (c < 0.0f)
         return;

@@ -53,6 +53,12 @@ constexpr float CornerStepDistance(bool diagonal)
     return diagonal ? 42.426407f : 30.0f;
 }
 
+/// A family's factor M for a turn of the given cosine.
+inline float FamilyTurnFactor(const Family& family, float turn)
+{
+    return turn >= 0.9f ? 1.0f : turn < 0.01f ? family.largeTurn : 1.0f + (0.9f - turn) * family.turnSlope;
+}
+
 /// FamilyCost for a step whose distance (as StepDistance gives it) is known already.
 inline float FamilyCostOver(const Family& family, float distance, const RoadSample& from, const RoadSample& to,
                             float turn)
@@ -62,9 +68,16 @@ inline float FamilyCostOver(const Family& family, float distance, const RoadSamp
         return kRefused;
     const float slopeFactor = slope <= kGentleSlope ? 1.0f + 59.999996f * slope
                                                     : 10.0f + family.steepFactor * (slope - kGentleSlope);
-    const float turnFactor = turn >= 0.9f ? 1.0f : turn < 0.01f ? family.largeTurn
-                                                                 : 1.0f + (0.9f - turn) * family.turnSlope;
-    return slopeFactor * to.weight * distance * turnFactor;
+    return slopeFactor * to.weight * distance * FamilyTurnFactor(family, turn);
+}
+
+/// What FamilyCostOver gives the same step on level ground, where S is exactly 1: no more than it
+/// gives the step at any slope it takes. S is 1 or more, and each product of the cost is rounded
+/// from one at least as large as the same product here (the weight at least 0; a step with a
+/// negative weight is refused on any ground).
+inline float FamilyLevelCostOver(const Family& family, float distance, const RoadSample& to, float turn)
+{
+    return to.weight * distance * FamilyTurnFactor(family, turn);
 }
 
 inline float FamilyCost(const Family& family, const RoadSample& from, const RoadSample& to, float turn)
@@ -72,23 +85,36 @@ inline float FamilyCost(const Family& family, const RoadSample& from, const Road
     return FamilyCostOver(family, StepDistance(from, to), from, to, turn);
 }
 
-/// HighwayCost for a step whose distance (as StepDistance gives it) is known already.
-inline float HighwayCostOver(float distance, const RoadSample& from, const RoadSample& to, float turn)
+/// The highway's factor M for a turn it takes (cosine kHighwayLeastTurn or more).
+inline float HighwayTurnFactor(float turn)
 {
     // A highway turns by 45 degrees at most: M reaches 40,000 at cosine 0.69 (199 / 0.30999 is
     // the factor), and anything sharper is refused.
+    if (turn >= 0.99999f)
+        return 1.0f;
+    const float root = 1.0f + (0.99999f - turn) * 641.95624f;
+    return root * root;
+}
+
+/// HighwayCost for a step whose distance (as StepDistance gives it) is known already.
+inline float HighwayCostOver(float distance, const RoadSample& from, const RoadSample& to, float turn)
+{
     if (turn < kHighwayLeastTurn)
         return kRefused;
     const float slope = StepSlope(from, to, distance);
     if (slope > 0.3f)
         return kRefused;
     const float slopeFactor = slope <= kGentleSlope ? 1.0f : 1.0f + 13.333333f * (slope - kGentleSlope);
-    float turnFactor = 1.0f;
-    if (turn < 0.99999f) {
-        const float root = 1.0f + (0.99999f - turn) * 641.95624f;
-        turnFactor = root * root;
-    }
-    return slopeFactor * to.weight * distance * turnFactor;
+    return slopeFactor * to.weight * distance * HighwayTurnFactor(turn);
+}
+
+/// What HighwayCostOver gives the same step on level ground (S is 1 there, as FamilyLevelCostOver
+/// says of a family): no more than it gives the step at any slope it takes, refused alike for a turn.
+inline float HighwayLevelCostOver(float distance, const RoadSample& to, float turn)
+{
+    if (turn < kHighwayLeastTurn)
+        return kRefused;
+    return to.weight * distance * HighwayTurnFactor(turn);
 }
 
 inline float HighwayCost(const RoadSample& from, const RoadSample& to, float turn)

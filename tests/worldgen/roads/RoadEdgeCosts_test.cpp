@@ -1,6 +1,10 @@
 #include "worldgen/roads/RoadEdgeCosts.h"
 
 #include "worldgen/roads/RoadEdgeCostFamilies.h"
+#include "worldgen/roads/RoadStepCosts.h"
+
+#include <bit>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +90,49 @@ TEST(RoadEdgeCosts, GridStepsBetweenCellCornersHaveTheirMeasuredDistance)
             }
         }
     }
+}
+
+namespace {
+
+// The search passes over a step whose cost on level ground would not pay: what it skips must be
+// what the cost itself would refuse or price at least as high, or the roads it finds would change.
+template <class Cost>
+void ExpectLevelCostIsTheLeast(const Cost& cost, const char* name)
+{
+    SCOPED_TRACE(name);
+    const float turns[] = {-0.70710677f, 0.0f, 0.005f, 0.5f, 0.69f, 0.70710677f, 0.89999f, 0.9f, 0.99999f, 1.0f};
+    const float distances[] = {0.0f, 0.5f, 30.0f, 42.426407f, 137.3f};
+    const float weights[] = {-0.5f, 0.0f, 0.37f, 1.0f, 1.7320508f, 250.0f};
+    const float rises[] = {0.0f, 1e-3f, 0.7f, 4.5f, 4.5000005f, 9.1f, 12.73f, 40.0f, -3.3f, -12.8f};
+    for (const float turn : turns) {
+        for (const float distance : distances) {
+            for (const float weight : weights) {
+                const RoadSample from{0.0f, 100.0f, 0.0f, 1.0f};
+                const float level = cost.LevelCost({distance, 0.0f, 0.0f, weight}, turn, distance);
+                const float flat = cost(from, {distance, 100.0f, 0.0f, weight}, turn, distance);
+                EXPECT_EQ(std::bit_cast<uint32_t>(level), std::bit_cast<uint32_t>(flat))
+                    << "turn " << turn << " distance " << distance << " weight " << weight;
+                for (const float rise : rises) {
+                    const float c = cost(from, {distance, 100.0f + rise, 0.0f, weight}, turn, distance);
+                    if (c >= 0.0f)
+                        EXPECT_LE(level, c) << "turn " << turn << " distance " << distance << " weight " << weight
+                                            << " rise " << rise;
+                    else
+                        EXPECT_TRUE(level < 0.0f || rise != 0.0f) << "turn " << turn << " refused on level ground";
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(RoadEdgeCosts, NoSlopeMakesAStepCheaperThanLevelGround)
+{
+    ExpectLevelCostIsTheLeast(roadstepcost::FamilyCost<roadedgecost::kRoute>{}, "route");
+    ExpectLevelCostIsTheLeast(roadstepcost::FamilyCost<roadedgecost::kForest>{}, "forest");
+    ExpectLevelCostIsTheLeast(roadstepcost::FamilyCost<roadedgecost::kPath>{}, "path");
+    ExpectLevelCostIsTheLeast(roadstepcost::FamilyCost<roadedgecost::kTrail>{}, "trail");
+    ExpectLevelCostIsTheLeast(roadstepcost::FamilyCost<roadedgecost::kHidden>{}, "hidden");
+    ExpectLevelCostIsTheLeast(roadstepcost::HighwayCost{}, "highway");
 }
