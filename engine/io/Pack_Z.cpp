@@ -76,12 +76,12 @@ uint32_t PackLoad32(const uint8_t* p)
 }
 
 // Whether a candidate can be longer than best bytes (at least KeyLength - 1). A walk's candidates
-// hold the key of the chain it follows (but for other keys of the same hash): the position's own
-// key, or the key that ends at the best length's byte. A long key's candidate is tested on the four
-// bytes from probe, whose bytes at the current position are probed: those that the followed key
-// leaves out and that the candidate mostly misses, the first ones on the second chain and those up to
-// the best length's byte on the first. A short key's candidate is tested on the bytes up to the best
-// length's, which hold what either chain leaves out.
+// hold the key of the chain it follows (but for other keys of the same hash): the position's own key,
+// or the key that ends at the best length's byte. A long key's candidate is tested on the four bytes
+// from probe, which the current position holds as probed: bytes that the followed key leaves out, the
+// four up to the best length's byte on the position's own chain and the first four on the other. A
+// short key's candidate is tested on the four bytes up to the best length's, which hold what either
+// chain leaves out, or on that byte alone while the best is still shorter than the key.
 template <uint32_t KeyLength>
 bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best, uint32_t probe, uint32_t probed)
 {
