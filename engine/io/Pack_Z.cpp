@@ -139,7 +139,7 @@ void PackChainPosition(uint16_t* heads, uint16_t* gaps, uint32_t hash, uint32_t 
 
 // At position at, a multiple of kPackAgeing: the heads kPackAgeing or more bytes back would be
 // 65,536 back before the next ageing, so they become the no-position head.
-void PackAgeHeads(uint16_t* heads, uint32_t count, uint32_t at)
+[[gnu::always_inline]] inline void PackAgeHeadsLoop(uint16_t* heads, uint32_t count, uint32_t at)
 {
     const auto now = static_cast<uint16_t>(at);
     const uint16_t none = PackNoHead(at);
@@ -147,6 +147,22 @@ void PackAgeHeads(uint16_t* heads, uint32_t count, uint32_t at)
         const auto age = static_cast<uint16_t>(now - heads[i]);
         heads[i] = age >= kPackAgeing ? none : heads[i];
     }
+}
+
+// The same loop in the wider lanes of a processor that has them: a whole table a time, it is a
+// few percent of the packing.
+[[gnu::target("avx2")]] void PackAgeHeadsWide(uint16_t* heads, uint32_t count, uint32_t at)
+{
+    PackAgeHeadsLoop(heads, count, at);
+}
+
+void PackAgeHeads(uint16_t* heads, uint32_t count, uint32_t at)
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        PackAgeHeadsWide(heads, count, at);
+    else
+        PackAgeHeadsLoop(heads, count, at);
 }
 
 // The first position that lies at most reach bytes back (a walk's later chains start past the
