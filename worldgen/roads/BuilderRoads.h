@@ -176,6 +176,9 @@ public:
     /// Adds amplitude x the bilinear cost noise at the sample; nothing when amplitude <= 0.
     /// Inlined by force: the path relaxation asks it for every point it moves.
     [[gnu::always_inline]] void AddCostNoise(RoadSample& sample) const;
+    /// Fetches ahead the rows of the cost noise that AddCostNoise reads for a sample at (x, z): a
+    /// hint only, which changes nothing any call sees.
+    void PrefetchCostNoise(float x, float z) const;
     /// Whether a sample lies in a lake (when use lakes is on) or in a box of box store A or B.
     bool IsKeptOut(const RoadSample& sample) const
     {
@@ -362,7 +365,6 @@ private:
     /// Fetches ahead what a step into cell (x, z) will read: its node, or the cost noise of a new
     /// cell (node -1).
     void PrefetchStep(int32_t node, int32_t x, int32_t z) const;
-    void PrefetchCostNoise(float x, float z) const;
     /// Fetches ahead the cost noise that new cells around the cell (x, z) will read: for the node
     /// the next pop likely takes, a whole expansion before its steps need it.
     void PrefetchNeighbourNoise(int32_t x, int32_t z) const;
@@ -534,12 +536,17 @@ inline void BuilderRoads::ApplyInfluence(RoadSample& sample) const
 
 inline int32_t BuilderRoads::CellIndex(float v)
 {
-    const float scaled = std::floor(v * kInverseCellSize);
+    // The floor of the scaled value, with the bounds tested on the value itself: an integer bound
+    // holds the floor just when it holds the value. Within them, the truncation stepped down below
+    // a negative fraction is the floor, without the library's rounding.
+    const float scaled = v * kInverseCellSize;
     if (!(scaled >= -32768.0f))
         return std::isnan(scaled) ? 0 : -32768;
-    if (!(scaled <= 32767.0f))
+    if (!(scaled < 32768.0f))
         return 32767;
     int32_t cell = static_cast<int32_t>(scaled);
+    if (static_cast<float>(cell) > scaled)
+        --cell;
     // The inverse is rounded: a value on a cell's lower edge can land one cell short.
     if (static_cast<float>(cell + 1) * kCellSize <= v && cell < 32767)
         ++cell;
@@ -567,6 +574,19 @@ inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
     const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
                         + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
     sample.weight += noiseAmplitude * value;
+}
+
+inline void BuilderRoads::PrefetchCostNoise(float x, float z) const
+{
+    // The rows AddCostNoise will read for a sample there (a hint only: a wrong guess costs nothing).
+    const float u = x * noiseScale;
+    const float v = z * noiseScale;
+    if (!(noiseAmplitude > 0.0f) || !(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
+        return;
+    const int32_t i = static_cast<int32_t>(u) & (kNoiseSide - 1);
+    const int32_t j = static_cast<int32_t>(v);
+    __builtin_prefetch(&noise[static_cast<size_t>((j & (kNoiseSide - 1)) * kNoiseSide + i)]);
+    __builtin_prefetch(&noise[static_cast<size_t>(((j + 1) & (kNoiseSide - 1)) * kNoiseSide + i)]);
 }
 
 inline void BuilderRoads::SampleCorner(const RoadSampleFunction& sample, int32_t x, int32_t z, RoadSample& out) const

@@ -442,19 +442,6 @@ void BuilderRoads::PrefetchStep(int32_t node, int32_t x, int32_t z) const
     }
 }
 
-void BuilderRoads::PrefetchCostNoise(float x, float z) const
-{
-    // The rows AddCostNoise will read for a sample there (a hint only: a wrong guess costs nothing).
-    const float u = x * noiseScale;
-    const float v = z * noiseScale;
-    if (!(noiseAmplitude > 0.0f) || !(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
-        return;
-    const int32_t i = static_cast<int32_t>(u) & (kNoiseSide - 1);
-    const int32_t j = static_cast<int32_t>(v);
-    __builtin_prefetch(&noise[static_cast<size_t>((j & (kNoiseSide - 1)) * kNoiseSide + i)]);
-    __builtin_prefetch(&noise[static_cast<size_t>(((j + 1) & (kNoiseSide - 1)) * kNoiseSide + i)]);
-}
-
 // Inlined into each search loop by force: the compiler's own choice differs from one step cost
 // to another, and a call per step costs more than the code it saves.
 template <class Cost>

@@ -27,6 +27,7 @@ void RoadJobQueue::ResetSlots()
     freeHead = 0;
     pendingTop = -1;
     pendingBottom = -1;
+    pendingCount = 0;
     freeCount = kSlotCount;
     doneCount = 0;
 }
@@ -163,6 +164,7 @@ int32_t RoadJobQueue::Enqueue(Callback callback, void* userData, bool last)
             pendingTop = index;
         pendingBottom = index;
     }
+    ++pendingCount;
     slot.state.store(kQueued);
     // Signalled once the lock is let go: a worker woken under it would only wait for it again.
     guard.unlock();
@@ -205,6 +207,7 @@ int32_t RoadJobQueue::TakeNext()
     if (pendingTop < 0)
         pendingBottom = -1;
     slot.next = -1;
+    --pendingCount;
     slot.state.store(kRunning);
     return index;
 }
@@ -219,8 +222,11 @@ void RoadJobQueue::MarkDone(int32_t slot)
         return;
     job.state.store(kDone);
     ++doneCount;
+    // While more jobs wait, the workers go on with them and the driver can sleep on.
+    const bool wake = pendingCount <= kWakeAtPending;
     guard.unlock();
-    jobDone.notify_all();
+    if (wake)
+        jobDone.notify_all();
 }
 
 bool RoadJobQueue::RunOne()

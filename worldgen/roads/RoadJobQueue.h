@@ -16,7 +16,7 @@
 /// collects finished slots with FindDone and recycles them. Slot states are atomics and every
 /// list change happens under the queue's mutex, so the driver may poll while the worker runs.
 /// Neither side spins while it waits: an idle worker sleeps until a job is queued or it is
-/// stopped, and the driver can sleep until a job is done (WaitForDone).
+/// stopped, and the driver can sleep while the workers have queued jobs left (WaitForDone).
 class RoadJobQueue {
 public:
     using Callback = void (*)(void* workerParameter, void* userData);
@@ -70,9 +70,15 @@ public:
 
     /// Gives up the calling thread's time slice.
     static void Yield();
-    /// What the driver does while it waits for the worker: sleeps until some slot is done (at
-    /// once when one is), or at most kLongestWaitMs, after which the caller looks again.
+    /// What the driver does while it waits for the workers: returns at once when some slot is
+    /// done, else sleeps until a job ends with at most kWakeAtPending jobs queued, or at most
+    /// kLongestWaitMs, after which the caller looks again. A job that ends while more wait leaves
+    /// the driver asleep: woken for each, it would take a worker's core from it thousands of
+    /// times a generation only to find the workers still busy.
     void WaitForDone();
+    /// The most jobs still queued when a job's end wakes the driver, so that it queues more
+    /// before the workers run out.
+    static constexpr int32_t kWakeAtPending = 1;
 
     /// The longest sleep of a waiting side before it looks again: a guard only, as every change
     /// it waits for wakes it.
@@ -108,13 +114,15 @@ private:
     /// Signalled when a job is queued or the worker is asked to stop (the change is made under the
     /// lock, the signal given after it is let go).
     std::condition_variable workQueued;
-    /// Signalled when a job is done, as workQueued.
+    /// Signalled, as workQueued, when a job is done and the driver should look (WaitForDone).
     std::condition_variable jobDone;
     int32_t freeHead = -1;
     int32_t pendingTop = -1;
     /// The queued job taken last, -1 when none waits.
     int32_t pendingBottom = -1;
     int32_t freeCount = 0;
+    /// Jobs queued and not taken yet.
+    int32_t pendingCount = 0;
     /// Slots in the done state.
     int32_t doneCount = 0;
     /// The parameter RunOne passes.

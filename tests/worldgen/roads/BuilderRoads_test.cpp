@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -650,6 +651,42 @@ TEST(BuilderRoadsCells, FindsTheCellOfAWorldCoordinate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(BuilderRoads::CellIndex(c.v), c.cell);
+    }
+}
+
+TEST(BuilderRoadsCells, GivesTheCellOfTheScaledValuesFloorNearEveryBoundAndEdge)
+{
+    // The cell as the floor of the scaled value gives it, clamped to the grid, NaN in cell 0.
+    const auto floorCell = [](float v) {
+        const float scaled = std::floor(v * BuilderRoads::kInverseCellSize);
+        if (!(scaled >= -32768.0f))
+            return std::isnan(scaled) ? 0 : -32768;
+        if (!(scaled <= 32767.0f))
+            return 32767;
+        int32_t cell = static_cast<int32_t>(scaled);
+        if (static_cast<float>(cell + 1) * BuilderRoads::kCellSize <= v && cell < 32767)
+            ++cell;
+        return cell;
+    };
+    std::vector<float> values = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 1e-30f, -1e-30f, 3e38f, -3e38f};
+    // The grid's two ends, cell edges on both sides of 0 and a few far apart, with their neighbours.
+    for (const float edge : {-32768.0f * 30.0f, 32767.0f * 30.0f, 32768.0f * 30.0f, 0.0f, 30.0f, -30.0f, -60.0f,
+                             -29.0f * 30.0f, 12345.0f * 30.0f, -23456.0f * 30.0f}) {
+        float below = edge;
+        float above = edge;
+        for (int32_t k = 0; k < 40; ++k) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            values.push_back(below);
+            values.push_back(above);
+        }
+        values.push_back(edge);
+    }
+    for (int32_t k = -70000; k <= 70000; k += 7)
+        values.push_back(static_cast<float>(k) * 14.3f);
+    for (const float v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(BuilderRoads::CellIndex(v), floorCell(v));
     }
 }
 

@@ -30,6 +30,12 @@ void SlowJob(void*, void* data)
     state.finished.store(true);
 }
 
+void BriefJob(void*, void* data)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    static_cast<std::atomic<bool>*>(data)->store(true);
+}
+
 /// Two jobs that each wait for the other to start: they end only when two workers run them at once.
 struct PairedJobs {
     std::mutex lock;
@@ -173,6 +179,35 @@ TEST_F(RoadJobQueueThreads, TheDriverSleepsUntilAJobIsDoneAndAnIdleWorkerWakesFo
         queue.Recycle(slot);
     }
     queue.Stop();
+}
+
+TEST_F(RoadJobQueueThreads, TheDriverSleepsWhileQueuedJobsAreLeftAndWakesBeforeTheyRunOut)
+{
+    RoadJobQueue queue;
+    ASSERT_TRUE(queue.Start(nullptr));
+    constexpr int32_t kJobs = 20;
+    std::atomic<bool> finished[kJobs] = {};
+    for (std::atomic<bool>& state : finished)
+        ASSERT_GE(queue.SubmitLast(&BriefJob, &state), 0);
+    // Woken by each job's end, the driver would wait about once a job; it is woken once the
+    // worker has taken the second last (and by the guard's timeouts, one per 50 ms of jobs).
+    int32_t waits = 0;
+    int32_t done = 0;
+    while (done < kJobs && waits < 1000) {
+        for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone()) {
+            queue.Recycle(slot);
+            ++done;
+        }
+        if (done < kJobs) {
+            queue.WaitForDone();
+            ++waits;
+        }
+    }
+    queue.Stop();
+    EXPECT_EQ(done, kJobs);
+    for (const std::atomic<bool>& state : finished)
+        EXPECT_TRUE(state.load());
+    EXPECT_LE(waits, kJobs / 2);
 }
 
 TEST_F(RoadJobQueueThreads, TwoWorkersRunJobsAtOnceEachPassingItsOwnParameter)
