@@ -375,12 +375,24 @@ private:
     void ReadNewCell(const StepOrigin& from, int32_t x, int32_t z, NewCell& cell, const SearchEnds& ends);
     template <class Cost>
     void TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
-    /// A step onto cell node m, and into a new cell.
-    template <class Cost>
-    void TryNodeStep(const StepOrigin& from, const StepTo& step, int32_t m, const SearchEnds& ends, const Cost& cost);
+    /// A step onto cell node m, the step as makeStep() gives it, asked only once the node's total
+    /// could be lowered; and a step into a new cell.
+    template <class Cost, class MakeStep>
+    void TryNodeStep(const StepOrigin& from, const MakeStep& makeStep, int32_t m, const SearchEnds& ends,
+                     const Cost& cost);
     template <class Cost>
     void TryNewCellStep(const StepOrigin& from, const StepTo& step, const NewCell& cell, const SearchEnds& ends,
                         const Cost& cost);
+    /// ReadNewCell as a call: the expansion of a node with a parent calls it rather than writing
+    /// it out for every turn.
+    [[gnu::noinline]] void ReadNewCellCalled(const StepOrigin& from, int32_t x, int32_t z, NewCell& cell,
+                                             const SearchEnds& ends);
+    /// TryNewCellStep as a call, the step's fields one by one: the expansion of a node with a
+    /// parent calls it rather than writing it out for every turn.
+    template <class Cost>
+    [[gnu::noinline]] void TryNewCellStepCalled(const StepOrigin& from, int32_t code, float turn, float cornerDistance,
+                                                int32_t x, int32_t z, const NewCell& cell, const SearchEnds& ends,
+                                                const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).

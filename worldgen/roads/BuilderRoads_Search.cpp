@@ -185,7 +185,10 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
         // What the node the next pop likely takes will read is fetched while this one is
         // expanded: its key, and about its cell the node index, the marks and the cost noise. Its
         // cell is read now, as it mostly lies in a line a recent step wrote.
+        // The node after that is fetched too, so that its cell is at hand when it comes next.
         uint64_t next = 0;
+        if (open.SecondGuess(next))
+            __builtin_prefetch(&nodes[static_cast<uint32_t>(next)]);
         if (open.NextGuess(next)) {
             __builtin_prefetch(&listedKeys[static_cast<uint32_t>(next)]);
             const Node& guess = nodes[static_cast<uint32_t>(next)];
@@ -290,7 +293,13 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     // A turn's node, -1 for a new cell, kOffGrid for a cell off the int16 grid (no step).
     constexpr int32_t kOffGrid = -2;
     int32_t node[kTurns];
-    NewCell cells[kTurns];
+    // A new cell's reading writes all of it before a step reads it: the samples' defaults would
+    // be seven stores an expansion for nothing.
+    union NewCells {
+        NewCells() {}
+        NewCell at[kTurns];
+    } newCells;
+    NewCell* cells = newCells.at;
     // Each visit is inlined: a call per turn would cost more than the turn.
     const auto each = [](auto&& visit) __attribute__((always_inline)) {
         [&visit]<int32_t... k>(std::integer_sequence<int32_t, k...>) __attribute__((always_inline)) {
@@ -303,9 +312,13 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     const bool diagonalIn = (in & 1) == 0;
     const float evenDistance = kCornerStepDistances[diagonalIn ? 1 : 0];
     const float oddDistance = kCornerStepDistances[diagonalIn ? 0 : 1];
+    // The node's cell in locals: the node is the caller's, and a step's stores through byte fields
+    // could reach it as far as the compiler knows, which would read it again for every turn.
+    const int32_t fromX = from.x;
+    const int32_t fromZ = from.z;
     const auto stepTo = [&](auto k) __attribute__((always_inline)) {
         const TurnRow& r = rows[k];
-        return StepTo{r.code, kTurnFactors[k], (k & 1) != 0 ? oddDistance : evenDistance, from.x + r.dx, from.z + r.dz};
+        return StepTo{r.code, kTurnFactors[k], (k & 1) != 0 ? oddDistance : evenDistance, fromX + r.dx, fromZ + r.dz};
     };
     // Most cells lie inside their index page, and their neighbours' nodes are read beside theirs.
     if (RoadCellIndex::NeighboursOnPage(from.x, from.z)) {
@@ -331,24 +344,20 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     });
     const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h), true};
     // A turn mostly finds a node; the new cells' code is called rather than written out for each.
-    const auto readNewCell = [&](const StepTo& to, NewCell& cell) __attribute__((noinline)) {
-        ReadNewCell(origin, to.x, to.z, cell, ends);
-    };
-    const auto tryNewCell = [&](const StepTo& to, const NewCell& cell) __attribute__((noinline)) {
-        TryNewCellStep(origin, to, cell, ends, cost);
-    };
     each([&](auto k) __attribute__((always_inline)) {
         if constexpr (tried(k)) {
             if (node[k] == -1)
-                readNewCell(stepTo(k), cells[k]);
+                ReadNewCellCalled(origin, fromX + rows[k].dx, fromZ + rows[k].dz, cells[k], ends);
         }
     });
     each([&](auto k) __attribute__((always_inline)) {
         if constexpr (tried(k)) {
-            if (node[k] >= 0)
-                TryNodeStep(origin, stepTo(k), node[k], ends, cost);
-            else if (node[k] == -1 && cells[k].enterable)
-                tryNewCell(stepTo(k), cells[k]);
+            if (node[k] >= 0) {
+                TryNodeStep(origin, [&]() __attribute__((always_inline)) { return stepTo(k); }, node[k], ends, cost);
+            } else if (node[k] == -1 && cells[k].enterable) {
+                const StepTo to = stepTo(k);
+                TryNewCellStepCalled(origin, to.code, to.turn, to.cornerDistance, to.x, to.z, cells[k], ends, cost);
+            }
         }
     });
 }
@@ -374,6 +383,20 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
     cell.enterable = true;
     cell.mark = mark;
     cell.h = h;
+}
+
+void BuilderRoads::ReadNewCellCalled(const StepOrigin& from, int32_t x, int32_t z, NewCell& cell,
+                                     const SearchEnds& ends)
+{
+    ReadNewCell(from, x, z, cell, ends);
+}
+
+template <class Cost>
+void BuilderRoads::TryNewCellStepCalled(const StepOrigin& from, int32_t code, float turn, float cornerDistance,
+                                        int32_t x, int32_t z, const NewCell& cell, const SearchEnds& ends,
+                                        const Cost& cost)
+{
+    TryNewCellStep(from, StepTo{code, turn, cornerDistance, x, z}, cell, ends, cost);
 }
 
 // Inlined by force: the steps of a node on its index page's edge come this way, one call each.
@@ -450,24 +473,26 @@ template <class Cost>
 {
     const StepTo to{step.code, step.turn, step.cornerDistance, step.x, step.z};
     if (step.node >= 0)
-        TryNodeStep(from, to, step.node, ends, cost);
+        TryNodeStep(from, [&to]() { return to; }, step.node, ends, cost);
     else if (step.enterable)
         TryNewCellStep(from, to, step, ends, cost);
 }
 
-template <class Cost>
-[[gnu::always_inline]] inline void BuilderRoads::TryNodeStep(const StepOrigin& from, const StepTo& step, int32_t m,
-                                                             const SearchEnds& ends, const Cost& cost)
+template <class Cost, class MakeStep>
+[[gnu::always_inline]] inline void BuilderRoads::TryNodeStep(const StepOrigin& from, const MakeStep& makeStep,
+                                                             int32_t m, const SearchEnds& ends, const Cost& cost)
 {
     const int32_t n = from.node;
     const double g = from.g;
-    const auto direction = static_cast<uint8_t>(step.code & 15);
     Node& to = nodes[static_cast<size_t>(m)];
     // A step costs 0 or more, so the total through it is at least this: when that would not
-    // lower the cell's total or beat the best goal, the step's cost need not be asked.
+    // lower the cell's total or beat the best goal, the step's cost need not be asked. Half the
+    // steps end here, before their cell, code and lengths are put together.
     const double least = static_cast<double>(to.h) + g;
     if (!(least < to.f) || !(least < best))
         return;
+    const StepTo step = makeStep();
+    const auto direction = static_cast<uint8_t>(step.code & 15);
     if (to.h == 0.0f && ends.WrongEndDirection(direction))
         return;
     // Every sample but the end and start nodes' lies on its cell's corner: a step between two

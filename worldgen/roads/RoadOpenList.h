@@ -69,6 +69,15 @@ public:
     bool Empty() const { return bucketed == 0 && below.empty(); }
     /// The entry the next pop will most likely return (bucket 0's lowest, else the lowest below),
     /// for fetching ahead what it will read; false when neither holds one.
+    /// The entry bucket 0 would hand out after the next one, for fetching further ahead; false
+    /// when it holds fewer than two.
+    bool SecondGuess(uint64_t& entry) const
+    {
+        if (buckets[0].Size() < 2)
+            return false;
+        entry = buckets[0][buckets[0].Size() - 2];
+        return true;
+    }
     bool NextGuess(uint64_t& entry) const
     {
         if (!buckets[0].Empty()) {
