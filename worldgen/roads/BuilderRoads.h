@@ -478,6 +478,10 @@ private:
     // The running search's state (FindPath only).
     double best = 0.0;
     int32_t foundGoal = -1;
+    /// The search's cost-noise table step per cell (the cell size times the scale), and whether its
+    /// cells' noise is fetched ahead at all: set as a search starts.
+    float noiseCellStep = 0.0f;
+    bool fetchesNoise = false;
     int64_t ruledOutSearches = 0;
 };
 

@@ -443,19 +443,16 @@ void BuilderRoads::PrefetchStep(int32_t node, int32_t x, int32_t z) const
 {
     // The rows AddCostNoise reads for the eight cells around (x, z), from the column of the left
     // ones to the column after that of the right ones: a hint only, so the start and end nodes,
-    // whose samples lie off their cells' corners, need no care.
-    const float ul = static_cast<float>(x - 1) * kCellSize * noiseScale;
-    const float ur = static_cast<float>(x + 1) * kCellSize * noiseScale;
-    const float vb = static_cast<float>(z - 1) * kCellSize * noiseScale;
-    const float vt = static_cast<float>(z + 1) * kCellSize * noiseScale;
-    if (!(noiseAmplitude > 0.0f) || !(std::fabs(ul) < 1e9f) || !(std::fabs(ur) < 1e9f) || !(std::fabs(vb) < 1e9f)
-        || !(std::fabs(vt) < 1e9f))
+    // whose samples lie off their cells' corners, need no care, and the table coordinates need
+    // not round as AddCostNoise's do. Whether they are in range was settled as the search started.
+    if (!fetchesNoise)
         return;
     constexpr int32_t kMask = kNoiseSide - 1;
-    const int32_t il = static_cast<int32_t>(ul) & kMask;
-    const int32_t ir = (static_cast<int32_t>(ur) + 1) & kMask;
-    const float vm = static_cast<float>(z) * kCellSize * noiseScale;
-    const int32_t rows[3] = {static_cast<int32_t>(vb), static_cast<int32_t>(vm), static_cast<int32_t>(vt)};
+    const int32_t il = static_cast<int32_t>(static_cast<float>(x - 1) * noiseCellStep) & kMask;
+    const int32_t ir = (static_cast<int32_t>(static_cast<float>(x + 1) * noiseCellStep) + 1) & kMask;
+    const int32_t rows[3] = {static_cast<int32_t>(static_cast<float>(z - 1) * noiseCellStep),
+                             static_cast<int32_t>(static_cast<float>(z) * noiseCellStep),
+                             static_cast<int32_t>(static_cast<float>(z + 1) * noiseCellStep)};
     for (const int32_t j : rows) {
         for (const int32_t row : {j & kMask, (j + 1) & kMask}) {
             const float* line = &noise[static_cast<size_t>(row * kNoiseSide)];
@@ -604,6 +601,10 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     nodeIndex.Clear();
     best = kNoBest;
     foundGoal = -1;
+    // Every cell of the grid lies within 32,768 cells of the origin: its table coordinates stay
+    // far inside the integers when this holds.
+    noiseCellStep = kCellSize * noiseScale;
+    fetchesNoise = noiseAmplitude > 0.0f && std::fabs(noiseCellStep) * 32768.0f < 1e9f;
     const SearchEnds ends{sample, startDir, endDir, x1, z1};
 
     RoadSample& endSample = pointSamples[kEndNode];
