@@ -311,8 +311,9 @@ private:
     /// The sample of node id, which lies on cell (x, z).
     RoadSample NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const;
     void PushOpen(double f, int32_t node);
-    /// The next node whose entry still stands for it, and that entry's key; false when none.
-    bool PopOpen(int32_t& node, float& key);
+    /// The next node whose entry still stands for it, and the image of that entry's key (in the open
+    /// list's order); false when none.
+    bool PopOpen(int32_t& node, uint32_t& keyImage);
     /// The search's loop over one step cost (a callable like RoadCostFunction): false when it
     /// gave up at kMaxSearchNodes cells.
     template <class Cost>

@@ -151,7 +151,7 @@ RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int
 }
 
 // Inlined into the search loops, which pop once per cell: the bucket refills stay out of line.
-[[gnu::always_inline]] inline bool BuilderRoads::PopOpen(int32_t& node, float& key)
+[[gnu::always_inline]] inline bool BuilderRoads::PopOpen(int32_t& node, uint32_t& keyImage)
 {
     uint64_t entry = 0;
     const uint32_t* listedKey = listedKeys.data();
@@ -164,7 +164,7 @@ RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int
             continue;
         listed = kNotListed;
         node = static_cast<int32_t>(index);
-        key = SearchKeyOfImage(image);
+        keyImage = image;
         return true;
     }
     return false;
@@ -174,8 +174,9 @@ template <class Cost>
 bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
 {
     int32_t n = -1;
-    float key = 0.0f;
-    while (PopOpen(n, key)) {
+    // The key as its image: the key itself is read only for a node out of reach.
+    uint32_t keyImage = 0;
+    while (PopOpen(n, keyImage)) {
         // One copy for all the steps: creating a node may move the node array, and no step
         // changes the node it starts from (a step always enters another cell). It is taken before
         // the node is closed: read whole just after that byte is written, it would wait for the
@@ -199,7 +200,7 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
         // node, and every entry after it, would only try steps that are all refused.
         const double reach = best + kLongestStep;
         if (popped.f >= reach) {
-            if (static_cast<double>(key) * kKeyRounding > reach)
+            if (static_cast<double>(SearchKeyOfImage(keyImage)) * kKeyRounding > reach)
                 break;
             continue;
         }
