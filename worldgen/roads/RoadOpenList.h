@@ -67,8 +67,6 @@ public:
         return true;
     }
     bool Empty() const { return bucketed == 0 && below.empty(); }
-    /// The entry the next pop will most likely return (bucket 0's lowest, else the lowest below),
-    /// for fetching ahead what it will read; false when neither holds one.
     /// The entry bucket 0 would hand out after the next one, for fetching further ahead; false
     /// when it holds fewer than two.
     bool SecondGuess(uint64_t& entry) const
@@ -78,6 +76,8 @@ public:
         entry = buckets[0][buckets[0].Size() - 2];
         return true;
     }
+    /// The entry the next pop will most likely return (bucket 0's lowest, else the lowest below),
+    /// for fetching ahead what it will read; false when neither holds one.
     bool NextGuess(uint64_t& entry) const
     {
         if (!buckets[0].Empty()) {
