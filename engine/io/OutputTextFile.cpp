@@ -13,7 +13,7 @@ bool WriteOutputTextFile(std::string_view name, std::string_view outputFolder, s
     if (!DbPath::MakeOutputPath(name, outputFolder, hostPath))
         return false;
     if (!ReplaceWholeFile(hostPath, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
-        LogF(kLogChannel, 0, ">? %s: cannot write %s", command, hostPath.c_str());
+        LogF(kLogChannel, 0, ">? %s: %s", command, CannotWriteText(hostPath).c_str());
         return false;
     }
     return true;

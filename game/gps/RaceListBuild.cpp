@@ -155,7 +155,7 @@ void WriteExport(const std::string& outputFolder, const char* name, const std::s
     if (outputFolder.empty() || !DbPath::MakeOutputPath(name, outputFolder, path))
         return;
     if (!ReplaceWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
-        LogF(kLogChannel, 0, ">? BuildMissionList: cannot write %s", path.c_str());
+        LogF(kLogChannel, 0, ">? BuildMissionList: %s", CannotWriteText(path).c_str());
 }
 
 } // namespace

@@ -119,7 +119,7 @@ bool CmdSaveMarker()
     if (markers == nullptr || MarkerCon().WordCount() < 2 || !MarkerFilePath(MarkerCon().Word(1), "SaveMarKer", path))
         return false;
     if (!ReplaceWholeFile(path, markers->WriteFile())) {
-        LogF(kLogChannel, 0, ">? SaveMarKer: cannot write %s", path.c_str());
+        LogF(kLogChannel, 0, ">? SaveMarKer: %s", CannotWriteText(path).c_str());
         return false;
     }
     return true;

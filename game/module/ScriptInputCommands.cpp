@@ -221,7 +221,7 @@ bool CmdSaveGenWorldHeightMap()
     if (!DbPath::MakeOutputPath("GenWorldHeightMap.raw", gData.paths[kPathOutput], path))
         return false;
     if (!ReplaceWholeFile(path, bytes)) {
-        LogF(kLogChannel, 0, ">? SaveGenWorldHeightMap: cannot write %s", path.c_str());
+        LogF(kLogChannel, 0, ">? SaveGenWorldHeightMap: %s", CannotWriteText(path).c_str());
         return false;
     }
     return true;

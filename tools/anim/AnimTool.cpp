@@ -83,7 +83,7 @@ bool ReadAnimToolFile(const std::string& path, std::vector<uint8_t>& bytes, std:
 bool WriteAnimToolFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
     if (!ReplaceWholeFile(path, bytes)) {
-        error = ">? cannot write " + path + "\n";
+        error = ">? " + CannotWriteText(path) + "\n";
         return false;
     }
     return true;

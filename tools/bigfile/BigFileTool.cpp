@@ -40,7 +40,7 @@ int Build(const std::string& manifestPath, const std::string& outPath)
         return 1;
     }
     if (!ReplaceWholeFile(outPath, bytes)) {
-        std::fprintf(stderr, ">? bigfile: cannot write %s\n", outPath.c_str());
+        std::fprintf(stderr, ">? bigfile: %s\n", CannotWriteText(outPath).c_str());
         return 1;
     }
     return 0;

@@ -176,7 +176,7 @@ int RunAdpcm(const std::vector<std::string>& words, std::string& error)
     const std::vector<uint8_t> blocks = EncodeAdpcm(samples.data(), frames, channels);
     file.insert(file.end(), blocks.begin(), blocks.end());
     if (!ReplaceWholeFile(outPath, file)) {
-        error = ">? sndtool adpcm: cannot write " + outPath + "\n";
+        error = ">? sndtool adpcm: " + CannotWriteText(outPath) + "\n";
         return kSoundToolFailed;
     }
     return kSoundToolOk;
@@ -230,7 +230,7 @@ int RunWav(const std::vector<std::string>& words, std::string& error)
     const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
     wav.data.assign(bytes, bytes + samples.size() * 2);
     if (!ReplaceWholeFile(words[2], wav.Write())) {
-        error = ">? sndtool wav: cannot write " + words[2] + "\n";
+        error = ">? sndtool wav: " + CannotWriteText(words[2]) + "\n";
         return kSoundToolFailed;
     }
     return kSoundToolOk;

@@ -90,7 +90,7 @@ int WriteCommand(const std::vector<std::string>& words, std::string& error)
     if (!WriteTreeText(text, bytes, what))
         return TreeToolFails(error, words[1] + ": " + what);
     if (!ReplaceWholeFile(words[2], bytes))
-        return TreeToolFails(error, "cannot write " + words[2]);
+        return TreeToolFails(error, CannotWriteText(words[2]));
     return kTreeToolOk;
 }
 
@@ -198,7 +198,7 @@ int GenCommand(const std::vector<std::string>& words, std::string& out, std::str
     if (words.size() > next) {
         const std::string obj = TreeObjText(pool);
         if (!ReplaceWholeFile(words[next], std::span(reinterpret_cast<const uint8_t*>(obj.data()), obj.size())))
-            return TreeToolFails(error, "cannot write " + words[next]);
+            return TreeToolFails(error, CannotWriteText(words[next]));
     }
     return kTreeToolOk;
 }

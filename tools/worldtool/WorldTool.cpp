@@ -116,7 +116,7 @@ int WorldTool::Image(const std::vector<std::string>& args)
     if (!NoiseImageWriter::Write(description.layout, description.Values(), image, error))
         return Fail(args[1] + ": " + error);
     if (!worldtoolfiles::WriteWhole(args[2], image))
-        return Fail("cannot write " + args[2]);
+        return Fail(CannotWriteText(args[2]));
     std::fprintf(out, "image %d x %d format %d: %zu bytes\n", description.layout.width, description.layout.height,
                  description.layout.format, image.size());
     return 0;

@@ -198,6 +198,6 @@ int WorldTool::WriteBuiltRoads(const WorldToolArgs& words, const std::string& ad
         bytes.push_back('\n');
     bytes.insert(bytes.end(), added.begin(), added.end());
     if (!worldtoolfiles::WriteWhole(*target, bytes))
-        return Fail("cannot write " + *target);
+        return Fail(CannotWriteText(*target));
     return 0;
 }

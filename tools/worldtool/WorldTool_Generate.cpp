@@ -113,7 +113,7 @@ int WorldTool::Generate(const std::vector<std::string>& args)
         text += line;
     }
     if (!worldtoolfiles::WriteWhole(words.positional[1], std::vector<uint8_t>(text.begin(), text.end())))
-        return Fail("cannot write " + words.positional[1]);
+        return Fail(CannotWriteText(words.positional[1]));
     std::fprintf(out, "generated %d roads\n", roads.GetNbItems());
     const std::string* chunkPath = words.Option("chunk");
     if (chunkPath == nullptr)
@@ -126,7 +126,7 @@ int WorldTool::Generate(const std::vector<std::string>& args)
     if (!RoadChunkWriter::Write(written, link != nullptr ? NameKeyOf(link->c_str()) : 0, chunk, error))
         return Fail(error);
     if (!worldtoolfiles::WriteWhole(*chunkPath, chunk))
-        return Fail("cannot write " + *chunkPath);
+        return Fail(CannotWriteText(*chunkPath));
     return 0;
 }
 

@@ -142,7 +142,7 @@ int WorldTool::ColourMap(const std::vector<std::string>& args)
         }
     }
     if (!worldtoolfiles::WriteWhole(args[7], EncodePng(int32_t(columns), int32_t(rows), 3, samples)))
-        return Fail("cannot write " + args[7]);
+        return Fail(CannotWriteText(args[7]));
     std::fprintf(out, "colourmap %d x %d: %zu colours\n", int32_t(columns), int32_t(rows), distinct.size());
     return 0;
 }

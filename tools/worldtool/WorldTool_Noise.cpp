@@ -111,7 +111,7 @@ int WorldTool::Noise(const std::vector<std::string>& args)
     }
     const GreyPicture picture = GreyPicture::FromValues(values, int32_t(columns), int32_t(rows), low, high);
     if (!worldtoolfiles::WriteWhole(words[6], picture.Pgm()))
-        return Fail("cannot write " + words[6]);
+        return Fail(CannotWriteText(words[6]));
     std::fprintf(out, "picture %d x %d: min %.9g max %.9g\n", int32_t(columns), int32_t(rows), double(low),
                  double(high));
     return 0;

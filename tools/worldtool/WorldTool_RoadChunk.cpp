@@ -56,7 +56,7 @@ int WorldTool::RoadChunk(const std::vector<std::string>& args)
     if (!RoadChunkWriter::Write(text, link != nullptr ? NameKeyOf(link->c_str()) : 0, chunk, error))
         return Fail(words.positional[0] + ": " + error);
     if (!worldtoolfiles::WriteWhole(words.positional[1], chunk))
-        return Fail("cannot write " + words.positional[1]);
+        return Fail(CannotWriteText(words.positional[1]));
     std::fprintf(out, "road chunk: %zu roads, %zu lakes, %zu bytes\n", text.roads.size(), text.lakes.size(),
                  chunk.size());
     return 0;
@@ -72,7 +72,7 @@ int WorldTool::RoadFile(const std::vector<std::string>& args)
         return 1;
     const std::string file = roadnetworkfile::RoadNetworkText(*store);
     if (!worldtoolfiles::WriteWhole(args[2], std::vector<uint8_t>(file.begin(), file.end())))
-        return Fail("cannot write " + args[2]);
+        return Fail(CannotWriteText(args[2]));
     return 0;
 }
 

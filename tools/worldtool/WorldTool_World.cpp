@@ -108,7 +108,7 @@ int WorldTool::World(const std::vector<std::string>& args)
     }
     const std::string& target = args.back();
     if (!worldtoolfiles::WriteWhole(target, bytes))
-        return Fail("cannot write " + target);
+        return Fail(CannotWriteText(target));
     std::fprintf(out, "%s: %zu bytes\n", target.c_str(), bytes.size());
     return 0;
 }

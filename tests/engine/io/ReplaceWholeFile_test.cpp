@@ -52,6 +52,9 @@ TEST(ReplaceWholeFile, AFailedReplaceKeepsWhatWasThereAndLeavesNoTemporary)
     EXPECT_FALSE(ReplaceWholeFile(occupied, BytesOfText("new")));
     EXPECT_EQ(ReadBackFile(occupied + "/inside"), "kept");
     EXPECT_EQ(EntriesInFolder(folder.Path()), 1u);
-    // No folder to write in at all.
-    EXPECT_FALSE(ReplaceWholeFile(folder / "missing/out.bin", BytesOfText("new")));
+    EXPECT_EQ(CannotWriteText(occupied), "cannot write " + occupied + " (Is a directory)");
+    // No folder to write in at all: the message names that reason.
+    const std::string homeless = folder / "missing/out.bin";
+    EXPECT_FALSE(ReplaceWholeFile(homeless, BytesOfText("new")));
+    EXPECT_EQ(CannotWriteText(homeless), "cannot write " + homeless + " (No such file or directory)");
 }
