@@ -17,6 +17,9 @@ include(CheckLinkerFlag)
 
 add_library(ridge_options INTERFACE)
 target_compile_options(ridge_options INTERFACE -Wall -Wextra)
+# No code reads errno after a maths function: without it, a square root is the instruction alone, with
+# no test of its argument and call to the library beside it. Every result stays the same.
+target_compile_options(ridge_options INTERFACE -fno-math-errno)
 if(RIDGE_WERROR)
   target_compile_options(ridge_options INTERFACE -Werror)
 endif()
