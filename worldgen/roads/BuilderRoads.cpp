@@ -18,12 +18,14 @@ constexpr double kNoiseBumpAngle = 1.5676547745880658;
 } // namespace
 
 BuilderRoads::BuilderRoads(const BuilderRoads* noiseFrom)
-    : noise(MakeOnLargePages<float>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
 {
-    if (noiseFrom != nullptr)
-        std::copy(noiseFrom->noise.get(), noiseFrom->noise.get() + kNoiseSide * kNoiseSide, noise.get());
-    else
-        BuildCostNoiseTable();
+    if (noiseFrom != nullptr) {
+        noise = noiseFrom->noise;
+        return;
+    }
+    auto table = MakeOnLargePages<float>(static_cast<size_t>(kNoiseSide * kNoiseSide));
+    BuildCostNoiseTable(table.get());
+    noise = std::shared_ptr<const float[]>(table.release(), LargePagesFree{});
 }
 
 BuilderRoads::~BuilderRoads() = default;
@@ -53,13 +55,12 @@ Vec2f* BuilderRoads::WorkBuffer(int32_t which)
     return buffer.data();
 }
 
-void BuilderRoads::BuildCostNoiseTable()
+void BuilderRoads::BuildCostNoiseTable(float* table)
 {
     // The table draws from a generator of its own, seeded as the engine's would be from this
     // value, so it is the same table every time and the engine's shared generator is left alone.
     ShuffleRandom random;
     random.Seed(static_cast<int32_t>(kNoiseSeed));
-    float* table = noise.get();
     std::fill(table, table + kNoiseSide * kNoiseSide, 0.0f);
     for (int bump = 0; bump < kNoiseBumps; ++bump) {
         // Prefer a centre where the table is still empty.

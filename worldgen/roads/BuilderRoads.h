@@ -91,8 +91,8 @@ public:
     static constexpr int32_t kMaxEscapeTries = 1000;
 
     /// Clears both bucket tables, sets noise scale 0.25 and amplitude 5, no influence, no stores,
-    /// and builds the cost-noise table, or copies it from noiseFrom when given: the same table in
-    /// a fraction of the time.
+    /// and builds the cost-noise table, or shares noiseFrom's when given: the same table, built
+    /// once and read by every builder from the same memory.
     explicit BuilderRoads(const BuilderRoads* noiseFrom = nullptr);
     ~BuilderRoads();
     BuilderRoads(const BuilderRoads&) = delete;
@@ -280,7 +280,8 @@ private:
     static constexpr int32_t kStartNode = 1;
     struct SearchEnds;
 
-    void BuildCostNoiseTable();
+    /// Fills the kNoiseSide x kNoiseSide table.
+    static void BuildCostNoiseTable(float* table);
     /// IsKeptOut's two tests, with a lake store bound (use lakes on) and a box store bound.
     bool IsInLake(const RoadSample& sample) const;
     bool IsInBox(const RoadSample& sample) const;
@@ -472,7 +473,9 @@ private:
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
     /// On a large page of its own: a search reads it all over, a row apart from one cell to the next.
-    std::unique_ptr<float[], LargePagesFree> noise;
+    /// Shared by the builders made from this one, read-only once built: the workers' caches hold
+    /// one table between them, not a copy each.
+    std::shared_ptr<const float[]> noise;
     /// Rules out, before the search, the searches that can reach no goal.
     RoadReachFlood reachFlood;
     std::vector<Vec2f> workBuffers[2];

@@ -89,7 +89,7 @@ void RoadGeneration::Begin(RoadJobQueue& queue, int32_t workerCount)
     // One memo of terrain samples for all the workers: their searches cross each other's cells.
     const auto keptSamples = std::make_shared<RoadSampleMemo>();
     for (int32_t k = 0; k < std::clamp(workerCount, 1, RoadJobQueue::kMaxWorkers); ++k) {
-        // Every builder's cost-noise table is the same: the first's is copied into the others.
+        // Every builder's cost-noise table is the same: the others share the first's.
         workers.push_back(std::make_unique<RoadGenerationWorker>(
             world, k > 0, k > 0 ? workers.front()->builder.get() : nullptr, keptSamples));
         parameters.push_back(workers.back().get());

@@ -14,7 +14,7 @@ class RoadSampleMemo;
 struct RoadGenerationWorker {
     /// ownSamplers: the world's samplers are forked for this worker (when the world forks them)
     /// rather than shared. noiseFrom: another worker's builder, whose cost-noise table the new
-    /// builder copies rather than builds (null: it builds its own). keptSamples: where the
+    /// builder shares rather than builds (null: it builds its own). keptSamples: where the
     /// builder keeps the terrain samples its searches take, shared by the workers of one
     /// generation (null: a memo of its own).
     RoadGenerationWorker(const RoadGenerationWorld& shared, bool ownSamplers, const BuilderRoads* noiseFrom = nullptr,

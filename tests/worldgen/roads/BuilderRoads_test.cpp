@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -511,14 +512,16 @@ TEST(BuilderRoadsWeights, CostNoiseRaisesTheWeightOnlyWithAnAmplitude)
     EXPECT_FLOAT_EQ(onEntry.weight, 1.0f + 5.0f * builder->NoiseAt(40, 100));
 }
 
-TEST(BuilderRoadsWeights, ABuilderGivenAnothersCostNoiseHasTheTableItWouldHaveBuilt)
+TEST(BuilderRoadsWeights, ABuilderGivenAnothersCostNoiseHasTheTableItWouldHaveBuiltAfterTheOtherIsGone)
 {
+    auto first = std::make_unique<BuilderRoads>();
+    const BuilderRoads sharing(first.get());
+    first.reset();
     const BuilderRoads built;
-    const BuilderRoads copied(&built);
     int32_t differing = 0;
     for (int32_t row = 0; row < BuilderRoads::kNoiseSide; ++row) {
         for (int32_t column = 0; column < BuilderRoads::kNoiseSide; ++column)
-            differing += built.NoiseAt(row, column) != copied.NoiseAt(row, column) ? 1 : 0;
+            differing += built.NoiseAt(row, column) != sharing.NoiseAt(row, column) ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(built.NoiseAt(40, 100) + built.NoiseAt(300, 7), 0.0f);
