@@ -1,11 +1,13 @@
 #include "worldgen/roads/BuilderRoads.h"
 
+#include "engine/kernel/LargePages.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "worldgen/roads/StockData.h"
 #include "worldgen/roads/StockLakes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,7 +27,7 @@ BuilderRoads::BuilderRoads(const BuilderRoads* noiseFrom)
     }
     auto table = MakeOnLargePages<float>(static_cast<size_t>(kNoiseSide * kNoiseSide));
     BuildCostNoiseTable(table.get());
-    noise = std::shared_ptr<const float[]>(table.release(), LargePagesFree{});
+    noise = std::move(table);
 }
 
 BuilderRoads::~BuilderRoads() = default;

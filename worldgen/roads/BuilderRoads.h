@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/kernel/LargePages.h"
 #include "engine/maths/ScalarMath.h"
 #include "engine/maths/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
