@@ -175,9 +175,6 @@ public:
     /// Adds amplitude x the bilinear cost noise at the sample; nothing when amplitude <= 0.
     /// Inlined by force: the path relaxation asks it for every point it moves.
     [[gnu::always_inline]] void AddCostNoise(RoadSample& sample) const;
-    /// Fetches ahead the rows of the cost noise that AddCostNoise reads for a sample at (x, z): a
-    /// hint only, which changes nothing any call sees.
-    void PrefetchCostNoise(float x, float z) const;
     /// Whether a sample lies in a lake (when use lakes is on) or in a box of box store A or B.
     bool IsKeptOut(const RoadSample& sample) const
     {
@@ -363,9 +360,10 @@ private:
         bool corner;    ///< whether the sample lies on its cell's corner (not the start node)
     };
     void LocateStep(const Node& from, SearchStep& step) const;
-    /// Fetches ahead what a step into cell (x, z) will read: its node, or the cost noise of a new
-    /// cell (node -1).
-    void PrefetchStep(int32_t node, int32_t x, int32_t z) const;
+    /// Fetches ahead the node a step will read (none for -1, a new cell). Inlined by force: a
+    /// function that does nothing but fetch ahead is, to the compiler, one without effect, and a
+    /// call to it that is not written out in place is dropped.
+    [[gnu::always_inline]] void PrefetchNode(int32_t node) const;
     /// Fetches ahead the cost noise that new cells around the cell (x, z) will read: for the node
     /// the next pop likely takes, a whole expansion before its steps need it.
     void PrefetchNeighbourNoise(int32_t x, int32_t z) const;
@@ -593,19 +591,6 @@ inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
     const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
                         + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
     sample.weight += noiseAmplitude * value;
-}
-
-inline void BuilderRoads::PrefetchCostNoise(float x, float z) const
-{
-    // The rows AddCostNoise will read for a sample there (a hint only: a wrong guess costs nothing).
-    const float u = x * noiseScale;
-    const float v = z * noiseScale;
-    if (!(noiseAmplitude > 0.0f) || !(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
-        return;
-    const int32_t i = static_cast<int32_t>(u) & (kNoiseSide - 1);
-    const int32_t j = static_cast<int32_t>(v);
-    __builtin_prefetch(&noise[static_cast<size_t>((j & (kNoiseSide - 1)) * kNoiseSide + i)]);
-    __builtin_prefetch(&noise[static_cast<size_t>(((j + 1) & (kNoiseSide - 1)) * kNoiseSide + i)]);
 }
 
 inline void BuilderRoads::SampleCorner(const RoadSampleFunction& sample, int32_t x, int32_t z, RoadSample& out) const

@@ -247,7 +247,7 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
             add(code, kTurnFactors[k]);
         }
     }
-    // Every step's cell is looked up first, and what it will read fetched ahead. A step creates
+    // Every step's cell is looked up first, and the nodes it will read fetched ahead. A step creates
     // at most its own cell's node, and the cells differ, so no step changes what another finds.
     // Most cells lie inside their index page, and their neighbours' nodes are read beside theirs.
     if (RoadCellIndex::NeighboursOnPage(from.x, from.z)) {
@@ -260,7 +260,7 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
             step.z = from.z + dz;
             step.inGrid = true;
             step.node = centre[dx + dz * RoadCellIndex::kPageSide];
-            PrefetchStep(step.node, step.x, step.z);
+            PrefetchNode(step.node);
         }
     } else {
         for (int32_t k = 0; k < count; ++k)
@@ -268,9 +268,8 @@ void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& end
     }
     const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h),
                             n > kStartNode};
-    // The new cells are all read before any step is tried: the cost noise fetched ahead for the
-    // first of them then has every sample call's time to arrive, where it had only its own. A
-    // step changes no other step's cell, and what a try learns later is only a lower best, which
+    // The new cells are all read before any step is tried, as ExpandTurns reads them. A step
+    // changes no other step's cell, and what a try learns later is only a lower best, which
     // TryStep asks again.
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid && steps[k].node < 0)
@@ -337,12 +336,6 @@ void BuilderRoads::ExpandTurns(int32_t n, const Node& from, const SearchEnds& en
             }
         });
     }
-    each([&](auto k) __attribute__((always_inline)) {
-        if constexpr (tried(k)) {
-            if (node[k] != kOffGrid)
-                PrefetchStep(node[k], from.x + rows[k].dx, from.z + rows[k].dz);
-        }
-    });
     const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h), true};
     // A turn mostly finds a node; the new cells' code is called rather than written out for each.
     each([&](auto k) __attribute__((always_inline)) {
@@ -409,15 +402,13 @@ void BuilderRoads::TryNewCellStepCalled(const StepOrigin& from, int32_t code, fl
     if (!step.inGrid)
         return;
     step.node = FindNode(step.x, step.z);
-    PrefetchStep(step.node, step.x, step.z);
+    PrefetchNode(step.node);
 }
 
-void BuilderRoads::PrefetchStep(int32_t node, int32_t x, int32_t z) const
+[[gnu::always_inline]] inline void BuilderRoads::PrefetchNode(int32_t node) const
 {
     if (node >= 0)
         __builtin_prefetch(&nodes[static_cast<size_t>(node)]);
-    else
-        PrefetchCostNoise(static_cast<float>(x) * kCellSize, static_cast<float>(z) * kCellSize);
 }
 
 [[gnu::always_inline]] inline void BuilderRoads::PrefetchNeighbours(int32_t x, int32_t z) const

@@ -303,11 +303,6 @@ bool RelaxPass(RelaxEdges<Cost>& edges, Vec2f* p, int32_t n, PolylineCrossings& 
     RoadSample sampleC;
     knownSamples.At(builder, sample, p, 1, sampleC);
     for (int32_t i = 1; i < n - 1; ++i) {
-        // Each point waits on its samples' cost noise, and the next point on its choice: the noise
-        // about the point after next is fetched now, for the sample of it the next point takes
-        // and for its own candidates.
-        if (i + 2 < n)
-            builder.PrefetchCostNoise(p[i + 2].x, p[i + 2].y);
         // The neighbours are read from locals: read back from the edges just after being stored
         // there, a pair of floats straddling the two stores waits for both to land.
         const Vec2f a = p[i - 1];
