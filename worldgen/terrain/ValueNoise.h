@@ -195,6 +195,11 @@ private:
     /// Makes the cell of (x, z) current when it is cached or held, as ProbeCell; false, with
     /// nothing changed, when it must be refined.
     bool ServeFinished(float x, float z);
+    /// SampleLaneBlock for scattered points, when no point lies in the cell of the point before it:
+    /// every point's cell is walked, one to a lane, and the points are then finished in order as
+    /// one by one, each from its own lane where it must be refined. False, with nothing changed,
+    /// when two points in a row share a cell (the processor must have AVX2).
+    [[gnu::target("avx2")]] bool SampleEveryCell(const float* x, const float* z, float* values, int n);
     /// Foresees what each point asked in order finds, and collects the cells they refine, each
     /// with the level its walk starts at.
     void PlanLanes(const float* x, const float* z, int n, LaneSet& set) const;

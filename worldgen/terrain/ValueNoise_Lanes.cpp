@@ -57,8 +57,6 @@ struct ValueNoise::LaneSet {
     alignas(32) float startCorners[4][kMaxLanes];
     /// Each lane's corners on the levels its walk reaches, start + 1 to the fine level.
     alignas(32) float corners[kOctaveRecords][4][kMaxLanes];
-    /// The kept path as it was when the query began: the levels above each lane's start.
-    float kept[kOctaveRecords][4];
     /// When the walk was wide, each lane's finished form from x0 to twist, as a CornerEntry holds it.
     bool formed = false;
     alignas(32) float forms[kMaxLanes][8];
@@ -105,6 +103,8 @@ void ValueNoise::SampleLaneBlock(const float* x, const float* z, float* values, 
     z += served;
     values += served;
     n -= served;
+    if (WideLanes() && SampleEveryCell(x, z, values, n))
+        return;
     LaneSet set;
     PlanLanes(x, z, n, set);
     if (set.count > 0) {
@@ -299,10 +299,6 @@ void ValueNoise::PlanLanes(const float* x, const float* z, int n, LaneSet& set) 
     }
     if (fromLattice != 0)
         LatticeLanes(set, lanes, fromLattice);
-    if (set.count > 0) {
-        for (int32_t r = 0; r <= level; ++r)
-            std::memcpy(set.kept[r], octaveRecords[r].corners, sizeof set.kept[r]);
-    }
 }
 
 namespace {
@@ -652,13 +648,15 @@ template <bool kSloped>
     set.formed = true;
 }
 
+// The levels above the lane's start are shared with the kept path, which no walk writes.
 void ValueNoise::KeepLanePath(const LaneSet& set, int l)
 {
     const int32_t start = set.start[l];
-    for (int32_t r = 0; r <= level; ++r) {
+    for (int q = 0; q < 4; ++q)
+        octaveRecords[start].corners[q] = set.startCorners[q][l];
+    for (int32_t r = start + 1; r <= level; ++r) {
         for (int q = 0; q < 4; ++q)
-            octaveRecords[r].corners[q] =
-                r < start ? set.kept[r][q] : r == start ? set.startCorners[q][l] : set.corners[r][q][l];
+            octaveRecords[r].corners[q] = set.corners[r][q][l];
     }
     lastCellX = set.j[l];
     lastCellZ = set.k[l];
@@ -706,3 +704,129 @@ void ValueNoise::LatticeWideLanes(LaneSet& set, uint32_t which) const
     }
 }
 
+
+namespace {
+
+// FloorLanes of eight values.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i FloorWideLanes(__m256 v)
+{
+    const __m256 limit = _mm256_set1_ps(static_cast<float>(kGridIndexLimit));
+    const __m256 number = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+    const __m256 held = _mm256_min_ps(_mm256_max_ps(number, _mm256_sub_ps(_mm256_setzero_ps(), limit)), limit);
+    const __m256i truncated = _mm256_cvttps_epi32(held);
+    return _mm256_add_epi32(truncated,
+                            _mm256_castps_si256(_mm256_cmp_ps(held, _mm256_cvtepi32_ps(truncated), _CMP_LT_OQ)));
+}
+
+// The least of eight lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline int32_t LowestLane(__m256i v)
+{
+    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(m);
+}
+
+// The bits set in any of eight lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline uint32_t LaneUnion(__m256i v)
+{
+    __m128i m = _mm_or_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    m = _mm_or_si128(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_or_si128(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(m));
+}
+
+} // namespace
+
+// Scattered points seldom find their cells cached, so foreseeing what each finds costs more than
+// walking every point's cell: a register's eight lanes are walked whatever their number. Each
+// lane starts where the kept path as the query began leaves it; the points then take the steps
+// of one by one in order, and a point that must be refined takes its own lane's form.
+bool ValueNoise::SampleEveryCell(const float* x, const float* z, float* values, int n)
+{
+    // The unused lanes walk the first point's cell again; nothing reads them.
+    alignas(32) float lanesX[kMaxLanes];
+    alignas(32) float lanesZ[kMaxLanes];
+    for (int l = 0; l < kMaxLanes; ++l) {
+        lanesX[l] = x[l < n ? l : 0];
+        lanesZ[l] = z[l < n ? l : 0];
+    }
+    const __m256 scale = _mm256_set1_ps(cellScale);
+    const __m256i j = FloorWideLanes(_mm256_mul_ps(_mm256_load_ps(lanesX), scale));
+    const __m256i k = FloorWideLanes(_mm256_mul_ps(_mm256_load_ps(lanesZ), scale));
+    const __m256i before = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i shared = _mm256_and_si256(_mm256_cmpeq_epi32(j, _mm256_permutevar8x32_epi32(j, before)),
+                                            _mm256_cmpeq_epi32(k, _mm256_permutevar8x32_epi32(k, before)));
+    const uint32_t inUse = (1u << n) - 1u;
+    if ((static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(shared))) & inUse & ~1u) != 0)
+        return false;
+
+    LaneSet set;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(set.j), j);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(set.k), k);
+    // The held slots, fetched while the cells are walked.
+    alignas(32) int32_t slots[kMaxLanes];
+    if (heldCells) {
+        const __m256i h = _mm256_xor_si256(_mm256_mullo_epi32(j, _mm256_set1_epi32(int32_t(0x9E3779B1u))),
+                                           _mm256_mullo_epi32(k, _mm256_set1_epi32(int32_t(0x85EBCA77u))));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(slots),
+                           _mm256_and_si256(_mm256_xor_si256(h, _mm256_srli_epi32(h, 15)),
+                                            _mm256_set1_epi32(kHeldEntries - 1)));
+        for (int i = 0; i < n; ++i)
+            _mm_prefetch(reinterpret_cast<const char*>(&heldCells[slots[i]]), _MM_HINT_T0);
+    }
+    // A lane shares the kept path down to the last level on which its cell and the kept one lie in
+    // one cell: level - bit_width(differing), the bit width read from the difference as a float.
+    // A lane that shares no level (the kept path unset included) starts from the lattice.
+    const __m256i differing = _mm256_or_si256(_mm256_xor_si256(j, _mm256_set1_epi32(lastCellX)),
+                                              _mm256_xor_si256(k, _mm256_set1_epi32(lastCellZ)));
+    const __m256i lattice = _mm256_xor_si256(
+        _mm256_cmpeq_epi32(_mm256_sra_epi32(differing, _mm_cvtsi32_si128(level)), _mm256_setzero_si256()),
+        _mm256_set1_epi32(-1));
+    const __m256i exponent = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(differing)), 23);
+    const __m256i width = _mm256_max_epi32(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)), _mm256_setzero_si256());
+    const __m256i start = _mm256_andnot_si256(lattice, _mm256_sub_epi32(_mm256_set1_epi32(level), width));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(set.start), start);
+    set.first = LowestLane(start);
+    set.startLevels = LaneUnion(_mm256_sllv_epi32(_mm256_set1_epi32(1), start));
+    const uint32_t fromLattice = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(lattice)));
+    for (uint32_t kept = ~fromLattice & 0xFFu; kept != 0; kept &= kept - 1) {
+        const int l = std::countr_zero(kept);
+        for (int q = 0; q < 4; ++q)
+            set.startCorners[q][l] = octaveRecords[set.start[l]].corners[q];
+    }
+    if (fromLattice != 0)
+        LatticeWideLanes(set, fromLattice);
+    if (slopeTerms)
+        WalkWideLanes<true>(set);
+    else
+        WalkWideLanes<false>(set);
+
+    // The points in order, as one by one.
+    int pathLane = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!currentCell->Holds(x[i], z[i])) {
+            const int32_t cellJ = set.j[i];
+            const int32_t cellK = set.k[i];
+            const int index = CornerIndex(cellJ, cellK);
+            CornerEntry& entry = cornerCache[index];
+            currentCell = &entry;
+            currentIndex = index;
+            if (!IsCell(entry, cellJ, cellK)) {
+                const CornerEntry* held = heldCells ? &heldCells[slots[i]] : nullptr;
+                if (held && IsCell(*held, cellJ, cellK)) {
+                    entry = *held;
+                } else {
+                    entry.keyX = cellJ;
+                    entry.keyZ = cellK;
+                    FinishCellFormed(cellJ, cellK, set.forms[i]);
+                    pathLane = i;
+                }
+            }
+        }
+        values[i] = currentCell->ValueAt(x[i], z[i]);
+    }
+    if (pathLane >= 0)
+        KeepLanePath(set, pathLane);
+    return true;
+}
