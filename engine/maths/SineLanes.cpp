@@ -175,9 +175,140 @@ void SinesOneByOne(const float* x, float* out, int n)
     return true;
 }
 
-[[gnu::target("avx2,fma")]] void SinesSideBySide(const float* x, float* out, int n)
+// The AVX-512 form of FourSines: eight lanes, each with the same steps in the same order. The 64-bit
+// remainder becomes a double in one conversion, which rounds it once as the sum of its halves does.
+#define EIGHT_SINES_TARGET gnu::target("avx2,fma,avx512f,avx512dq,avx512vl")
+
+// Word first + index of 4/pi for each of eight indices (0 to 15), from two eight-word rows.
+[[EIGHT_SINES_TARGET, gnu::always_inline]] inline __m256i FourOverPiWordsEight(int first, __m256i index)
+{
+    const auto* words = reinterpret_cast<const __m256i*>(kFourOverPi + first);
+    return _mm256_permutex2var_epi32(_mm256_loadu_si256(words), index, _mm256_loadu_si256(words + 1));
+}
+
+// Every lane of eight: the masked forms of the operations with every lane set are the plain ones,
+// and spare the compiler the undefined source that it would otherwise warn of.
+constexpr __mmask8 kAllEight = 0xFF;
+
+// ReduceLargeLanes of eight lanes.
+[[EIGHT_SINES_TARGET, gnu::always_inline]] inline void ReduceLargeEightLanes(__m256i bits, __m512d& r, __m256i& multiple,
+                                                                            __m256i& quadrant)
+{
+    constexpr __mmask8 kAll = kAllEight;
+    const __m256i index = _mm256_and_si256(_mm256_srli_epi32(bits, 26), _mm256_set1_epi32(15));
+    const __m256i low = FourOverPiWordsEight(0, index);
+    const __m256i middle = FourOverPiWordsEight(4, index);
+    const __m256i high = FourOverPiWordsEight(8, index);
+    const __m256i shift = _mm256_and_si256(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(7));
+    const __m256i mantissa = _mm256_sllv_epi32(
+        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x7fffff)), _mm256_set1_epi32(0x800000)), shift);
+    const __m512i wideMantissa = _mm512_maskz_cvtepu32_epi64(kAll, mantissa);
+    const __m512i lowProduct = _mm512_maskz_slli_epi64(
+        kAll, _mm512_maskz_cvtepu32_epi64(kAll, _mm256_mullo_epi32(mantissa, low)), 32);
+    const __m512i middleProduct =
+        _mm512_maskz_mul_epu32(kAll, wideMantissa, _mm512_maskz_cvtepu32_epi64(kAll, middle));
+    const __m512i highProduct = _mm512_maskz_srli_epi64(
+        kAll, _mm512_maskz_mul_epu32(kAll, wideMantissa, _mm512_maskz_cvtepu32_epi64(kAll, high)), 32);
+    __m512i product = _mm512_add_epi64(_mm512_or_si512(highProduct, lowProduct), middleProduct);
+    const __m512i multiples = _mm512_maskz_srli_epi64(
+        kAll, _mm512_add_epi64(product, _mm512_set1_epi64(int64_t{1} << 61)), 62);
+    product = _mm512_sub_epi64(product, _mm512_maskz_slli_epi64(kAll, multiples, 62));
+    multiple = _mm512_maskz_cvtepi64_epi32(kAll, multiples);
+    r = _mm512_mul_pd(_mm512_maskz_cvtepi64_pd(kAll, product), _mm512_set1_pd(kPiOver2To63));
+    quadrant = _mm256_add_epi32(multiple, _mm256_srli_epi32(bits, 31));
+}
+
+// d with the sign flipped in the given lanes.
+[[EIGHT_SINES_TARGET, gnu::always_inline]] inline __m512d NegateLanes(__mmask8 lanes, __m512d d)
+{
+    const __m512i bits = _mm512_castpd_si512(d);
+    return _mm512_castsi512_pd(_mm512_mask_xor_epi64(bits, lanes, bits, _mm512_set1_epi64(INT64_MIN)));
+}
+
+// Eight lanes; false, with nothing written, when a lane is tiny, infinite or a NaN.
+[[EIGHT_SINES_TARGET, gnu::always_inline]] inline bool EightSines(const float* x, float* out)
+{
+    const __m256 v = _mm256_loadu_ps(x);
+    const __m256i top = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(v), 20), _mm256_set1_epi32(0x7ff));
+    const __mmask8 plain = _mm256_cmpgt_epi32_mask(top, _mm256_set1_epi32(kTinyTop)) &
+                           _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(kFiniteTop + 1), top);
+    if (plain != 0xFF)
+        return false;
+
+    __m512d r;
+    __m256i multiple;
+    __m256i quadrant;
+    const __mmask8 large = _mm256_cmpgt_epi32_mask(top, _mm256_set1_epi32(kLargeTop));
+    if (large == 0xFF) {
+        ReduceLargeEightLanes(_mm256_castps_si256(v), r, multiple, quadrant);
+    } else {
+        const __m512d value = _mm512_maskz_cvtps_pd(kAllEight, v);
+        const __m256i scaled = _mm512_maskz_cvttpd_epi32(kAllEight, _mm512_mul_pd(value, _mm512_set1_pd(kHalfPiInverse)));
+        multiple = _mm256_srai_epi32(_mm256_add_epi32(scaled, _mm256_set1_epi32(0x800000)), 24);
+        r = _mm512_fnmadd_pd(_mm512_maskz_cvtepi32_pd(kAllEight, multiple), _mm512_set1_pd(kHalfPi), value);
+        const __mmask8 small = _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(kQuarterPiTop), top);
+        multiple = _mm256_maskz_mov_epi32(static_cast<__mmask8>(~small), multiple);
+        r = _mm512_mask_blend_pd(small, r, value);
+        quadrant = multiple;
+        if (large != 0) {
+            __m512d largeR;
+            __m256i largeMultiple;
+            __m256i largeQuadrant;
+            ReduceLargeEightLanes(_mm256_castps_si256(v), largeR, largeMultiple, largeQuadrant);
+            r = _mm512_mask_blend_pd(large, r, largeR);
+            multiple = _mm256_mask_blend_epi32(large, multiple, largeMultiple);
+            quadrant = _mm256_mask_blend_epi32(large, quadrant, largeQuadrant);
+        }
+    }
+
+    const __m256i one = _mm256_set1_epi32(1);
+    const __mmask8 sineMinus =
+        _mm256_test_epi32_mask(_mm256_xor_si256(quadrant, _mm256_srli_epi32(quadrant, 1)), one);
+    const __mmask8 cosineMinus = _mm256_test_epi32_mask(_mm256_srli_epi32(quadrant, 1), one);
+    const __m512d x2 = _mm512_mul_pd(r, r);
+
+    const __m512d s = NegateLanes(sineMinus, r);
+    const __m512d sinHigh = _mm512_fmadd_pd(x2, _mm512_set1_pd(kSin3), _mm512_set1_pd(kSin2));
+    const __m512d x3 = _mm512_mul_pd(x2, s);
+    const __m512d x5 = _mm512_mul_pd(x3, x2);
+    const __m512d sinLow = _mm512_fmadd_pd(x3, _mm512_set1_pd(kSin1), s);
+    const __m512d sine = _mm512_fmadd_pd(sinHigh, x5, sinLow);
+
+    const __m512d x4 = _mm512_mul_pd(x2, x2);
+    const __m512d cosLow = _mm512_fmadd_pd(x2, _mm512_set1_pd(kCos1), _mm512_set1_pd(kCos0));
+    const __m512d cosHigh = _mm512_fmadd_pd(x2, _mm512_set1_pd(kCos4), _mm512_set1_pd(kCos3));
+    const __m512d x6 = _mm512_mul_pd(x2, x4);
+    const __m512d cosMiddle = _mm512_fmadd_pd(x4, _mm512_set1_pd(kCos2), cosLow);
+    const __m512d cosine = NegateLanes(cosineMinus, _mm512_fmadd_pd(cosHigh, x6, cosMiddle));
+
+    const __m512d result = _mm512_mask_blend_pd(_mm256_test_epi32_mask(multiple, one), sine, cosine);
+    _mm256_storeu_ps(out, _mm512_maskz_cvtpd_ps(kAllEight, result));
+    return true;
+}
+
+bool HasEightSines()
+{
+    return HasFmaSines() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl");
+}
+
+// Eight at a time, then as SinesSideBySide.
+[[EIGHT_SINES_TARGET]] int EightSinesSideBySide(const float* x, float* out, int n)
 {
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (!EightSines(x + i, out + i))
+            SinesOneByOne(x + i, out + i, 8);
+    }
+    return i;
+}
+
+#undef EIGHT_SINES_TARGET
+
+[[gnu::target("avx2,fma")]] void SinesSideBySide(const float* x, float* out, int n)
+{
+    static const bool eight = HasEightSines();
+    int i = eight ? EightSinesSideBySide(x, out, n) : 0;
     for (; i + 4 <= n; i += 4) {
         if (!FourSines(x + i, out + i))
             SinesOneByOne(x + i, out + i, 4);

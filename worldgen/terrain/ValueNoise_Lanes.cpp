@@ -744,16 +744,15 @@ namespace {
 // of one by one in order, and a point that must be refined takes its own lane's form.
 bool ValueNoise::SampleEveryCell(const float* x, const float* z, float* values, int n)
 {
-    // The unused lanes walk the first point's cell again; nothing reads them.
-    alignas(32) float lanesX[kMaxLanes];
-    alignas(32) float lanesZ[kMaxLanes];
-    for (int l = 0; l < kMaxLanes; ++l) {
-        lanesX[l] = x[l < n ? l : 0];
-        lanesZ[l] = z[l < n ? l : 0];
-    }
+    // The unused lanes walk the first point's cell again; nothing reads them. The points are read
+    // straight into registers: copied lane by lane first, the loads would wait for the copies.
+    const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 usedLanes = _mm256_castsi256_ps(used);
+    const __m256 pointX = _mm256_blendv_ps(_mm256_set1_ps(x[0]), _mm256_maskload_ps(x, used), usedLanes);
+    const __m256 pointZ = _mm256_blendv_ps(_mm256_set1_ps(z[0]), _mm256_maskload_ps(z, used), usedLanes);
     const __m256 scale = _mm256_set1_ps(cellScale);
-    const __m256i j = FloorWideLanes(_mm256_mul_ps(_mm256_load_ps(lanesX), scale));
-    const __m256i k = FloorWideLanes(_mm256_mul_ps(_mm256_load_ps(lanesZ), scale));
+    const __m256i j = FloorWideLanes(_mm256_mul_ps(pointX, scale));
+    const __m256i k = FloorWideLanes(_mm256_mul_ps(pointZ, scale));
     const __m256i before = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
     const __m256i shared = _mm256_and_si256(_mm256_cmpeq_epi32(j, _mm256_permutevar8x32_epi32(j, before)),
                                             _mm256_cmpeq_epi32(k, _mm256_permutevar8x32_epi32(k, before)));
