@@ -46,7 +46,7 @@ public:
     /// stage of the height runs for every point of the block before the next stage starts: the
     /// chains of different points, which wait for nothing of each other, then overlap.
     void ComputeTerrainAltitudes(const Vec3f* points, int count, float* heights, uint32_t mode);
-    static constexpr int kBatchBlock = 8;
+    static constexpr int kBatchBlock = 32;
     /// The same height with mode 0, each term taken from record when its bit is set, else
     /// computed and stored there.
     float ComputeTerrainAltitudeQuery(const Vec3f& p, GroundQuery& record);

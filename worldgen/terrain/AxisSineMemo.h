@@ -87,7 +87,7 @@ public:
         }
     }
 
-    static constexpr int kMostAtOnce = 16;
+    static constexpr int kMostAtOnce = 64;
 
     /// Whether c's sines are kept.
     bool Holds(float c) const

@@ -143,7 +143,7 @@ void DecorRocks::Terms(const Vec3f* points, const Vec3f* normals, int count, flo
             continue;
         }
         int end = i + 1;
-        while (end < count && end - i < ValueNoise::kMaxLanes && !ReadsLattice(points[end]))
+        while (end < count && end - i < kOutcropRun && !ReadsLattice(points[end]))
             ++end;
         OutcropRun(points + i, normals + i, end - i, rocks + i);
         i = end;
@@ -152,7 +152,7 @@ void DecorRocks::Terms(const Vec3f* points, const Vec3f* normals, int count, flo
 
 void DecorRocks::OutcropRun(const Vec3f* points, const Vec3f* normals, int count, float* rocks)
 {
-    constexpr int kMax = ValueNoise::kMaxLanes;
+    constexpr int kMax = kOutcropRun;
     count = count < kMax ? count : kMax;
     OutcropFields fields[kMax];
     float x[kMax] = {};

@@ -69,13 +69,15 @@ private:
         float t = 0.0f;
         bool slopeRocks = false;
     };
+    static constexpr int kOutcropRun = 32;
     OutcropFields OutcropFieldsAt(const Vec3f& p, const Vec3f& normal);
     /// The rock cover c from r3's value: r6 and r10 are asked where it is above 0.5.
     static float OutcropCover(const OutcropFields& fields, float v3);
     /// The outcrops from the fields, the cover and the other generators' values (those not asked
     /// are not read).
     static float OutcropHeight(const OutcropFields& fields, float c, float v6, float v10, float v9);
-    /// Terms for a run of points outside the lattice cache's reach.
+    /// Terms for a run of up to kOutcropRun points outside the lattice cache's reach. A run asks each
+    /// generator for the points that need it at once: the more of them, the fuller its lanes.
     void OutcropRun(const Vec3f* points, const Vec3f* normals, int count, float* rocks);
     /// The outcrops alone; g gets the rock field and s the slope weight that the share reads.
     /// Queries alongside (two, or none when null) are answered beside r3 and r9.

@@ -38,7 +38,7 @@ public:
     void Terms(const Vec3f* points, const float* h, const float* base, GroundQuery* records, int count,
                float* fills);
 
-    static constexpr int kTermBlock = 8;
+    static constexpr int kTermBlock = 32;
 
     /// One call of the dune pattern between its stages (defined beside Shape).
     struct Pattern;
