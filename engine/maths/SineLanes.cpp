@@ -226,9 +226,8 @@ constexpr __mmask8 kAllEight = 0xFF;
 }
 
 // Eight lanes; false, with nothing written, when a lane is tiny, infinite or a NaN.
-[[EIGHT_SINES_TARGET, gnu::always_inline]] inline bool EightSines(const float* x, float* out)
+[[EIGHT_SINES_TARGET, gnu::always_inline]] inline bool EightSines(__m256 v, __m256& out)
 {
-    const __m256 v = _mm256_loadu_ps(x);
     const __m256i top = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(v), 20), _mm256_set1_epi32(0x7ff));
     const __mmask8 plain = _mm256_cmpgt_epi32_mask(top, _mm256_set1_epi32(kTinyTop)) &
                            _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(kFiniteTop + 1), top);
@@ -282,7 +281,7 @@ constexpr __mmask8 kAllEight = 0xFF;
     const __m512d cosine = NegateLanes(cosineMinus, _mm512_fmadd_pd(cosHigh, x6, cosMiddle));
 
     const __m512d result = _mm512_mask_blend_pd(_mm256_test_epi32_mask(multiple, one), sine, cosine);
-    _mm256_storeu_ps(out, _mm512_maskz_cvtpd_ps(kAllEight, result));
+    out = _mm512_maskz_cvtpd_ps(kAllEight, result);
     return true;
 }
 
@@ -292,15 +291,25 @@ bool HasEightSines()
            __builtin_cpu_supports("avx512vl");
 }
 
-// Eight at a time, then as SinesSideBySide.
-[[EIGHT_SINES_TARGET]] int EightSinesSideBySide(const float* x, float* out, int n)
+// Eight at a time, the last one to seven in a register padded with 1 (which takes the plain steps),
+// read and written lane by lane under a mask.
+[[EIGHT_SINES_TARGET]] void EightSinesSideBySide(const float* x, float* out, int n)
 {
     int i = 0;
+    __m256 sines;
     for (; i + 8 <= n; i += 8) {
-        if (!EightSines(x + i, out + i))
+        if (EightSines(_mm256_loadu_ps(x + i), sines))
+            _mm256_storeu_ps(out + i, sines);
+        else
             SinesOneByOne(x + i, out + i, 8);
     }
-    return i;
+    if (i == n)
+        return;
+    const __mmask8 tail = static_cast<__mmask8>((1u << (n - i)) - 1u);
+    if (EightSines(_mm256_mask_loadu_ps(_mm256_set1_ps(1.0f), tail, x + i), sines))
+        _mm256_mask_storeu_ps(out + i, tail, sines);
+    else
+        SinesOneByOne(x + i, out + i, n - i);
 }
 
 #undef EIGHT_SINES_TARGET
@@ -308,7 +317,11 @@ bool HasEightSines()
 [[gnu::target("avx2,fma")]] void SinesSideBySide(const float* x, float* out, int n)
 {
     static const bool eight = HasEightSines();
-    int i = eight ? EightSinesSideBySide(x, out, n) : 0;
+    if (eight) {
+        EightSinesSideBySide(x, out, n);
+        return;
+    }
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
         if (!FourSines(x + i, out + i))
             SinesOneByOne(x + i, out + i, 4);
