@@ -6,6 +6,8 @@
 #include "worldgen/terrain/TerrainShaping.h"
 
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -100,7 +102,12 @@ void AGW_Altitude::ComputeBlock(const Vec3f* points, int count, float* heights, 
     float base[kBatchBlock] = {};
     Vec3f normal[kBatchBlock];
     float mask[kBatchBlock];
-    GroundQuery record[kBatchBlock];
+    // Only the block's own records are cleared: a cache's few misses make small blocks.
+    static_assert(std::is_trivially_destructible_v<GroundQuery>, "records are left without destruction");
+    alignas(GroundQuery) unsigned char recordBytes[sizeof(GroundQuery) * kBatchBlock];
+    for (int i = 0; i < count; ++i)
+        new (recordBytes + sizeof(GroundQuery) * static_cast<size_t>(i)) GroundQuery();
+    GroundQuery* record = std::launder(reinterpret_cast<GroundQuery*>(recordBytes));
     // The base field is the one large image of the height: scattered points wait for its samples
     // together. The mask and sand machines keep their own caches, which the order leaves alike.
     baseField.EvaluateWithNormals(points, count, base, normal);
