@@ -177,10 +177,9 @@ void SinesOneByOne(const float* x, float* out, int n)
 
 // The AVX-512 form of FourSines: eight lanes, each with the same steps in the same order. The 64-bit
 // remainder becomes a double in one conversion, which rounds it once as the sum of its halves does.
-#define EIGHT_SINES_TARGET gnu::target("avx2,fma,avx512f,avx512dq,avx512vl")
-
 // Word first + index of 4/pi for each of eight indices (0 to 15), from two eight-word rows.
-[[EIGHT_SINES_TARGET, gnu::always_inline]] inline __m256i FourOverPiWordsEight(int first, __m256i index)
+[[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl"), gnu::always_inline]]
+inline __m256i FourOverPiWordsEight(int first, __m256i index)
 {
     const auto* words = reinterpret_cast<const __m256i*>(kFourOverPi + first);
     return _mm256_permutex2var_epi32(_mm256_loadu_si256(words), index, _mm256_loadu_si256(words + 1));
@@ -191,8 +190,8 @@ void SinesOneByOne(const float* x, float* out, int n)
 constexpr __mmask8 kAllEight = 0xFF;
 
 // ReduceLargeLanes of eight lanes.
-[[EIGHT_SINES_TARGET, gnu::always_inline]] inline void ReduceLargeEightLanes(__m256i bits, __m512d& r, __m256i& multiple,
-                                                                            __m256i& quadrant)
+[[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl"), gnu::always_inline]]
+inline void ReduceLargeEightLanes(__m256i bits, __m512d& r, __m256i& multiple, __m256i& quadrant)
 {
     constexpr __mmask8 kAll = kAllEight;
     const __m256i index = _mm256_and_si256(_mm256_srli_epi32(bits, 26), _mm256_set1_epi32(15));
@@ -219,14 +218,16 @@ constexpr __mmask8 kAllEight = 0xFF;
 }
 
 // d with the sign flipped in the given lanes.
-[[EIGHT_SINES_TARGET, gnu::always_inline]] inline __m512d NegateLanes(__mmask8 lanes, __m512d d)
+[[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl"), gnu::always_inline]]
+inline __m512d NegateLanes(__mmask8 lanes, __m512d d)
 {
     const __m512i bits = _mm512_castpd_si512(d);
     return _mm512_castsi512_pd(_mm512_mask_xor_epi64(bits, lanes, bits, _mm512_set1_epi64(INT64_MIN)));
 }
 
 // Eight lanes; false, with nothing written, when a lane is tiny, infinite or a NaN.
-[[EIGHT_SINES_TARGET, gnu::always_inline]] inline bool EightSines(__m256 v, __m256& out)
+[[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl"), gnu::always_inline]]
+inline bool EightSines(__m256 v, __m256& out)
 {
     const __m256i top = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(v), 20), _mm256_set1_epi32(0x7ff));
     const __mmask8 plain = _mm256_cmpgt_epi32_mask(top, _mm256_set1_epi32(kTinyTop)) &
@@ -242,7 +243,8 @@ constexpr __mmask8 kAllEight = 0xFF;
         ReduceLargeEightLanes(_mm256_castps_si256(v), r, multiple, quadrant);
     } else {
         const __m512d value = _mm512_maskz_cvtps_pd(kAllEight, v);
-        const __m256i scaled = _mm512_maskz_cvttpd_epi32(kAllEight, _mm512_mul_pd(value, _mm512_set1_pd(kHalfPiInverse)));
+        const __m256i scaled =
+            _mm512_maskz_cvttpd_epi32(kAllEight, _mm512_mul_pd(value, _mm512_set1_pd(kHalfPiInverse)));
         multiple = _mm256_srai_epi32(_mm256_add_epi32(scaled, _mm256_set1_epi32(0x800000)), 24);
         r = _mm512_fnmadd_pd(_mm512_maskz_cvtepi32_pd(kAllEight, multiple), _mm512_set1_pd(kHalfPi), value);
         const __mmask8 small = _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(kQuarterPiTop), top);
@@ -293,7 +295,7 @@ bool HasEightSines()
 
 // Eight at a time, the last one to seven in a register padded with 1 (which takes the plain steps),
 // read and written lane by lane under a mask.
-[[EIGHT_SINES_TARGET]] void EightSinesSideBySide(const float* x, float* out, int n)
+[[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl")]] void EightSinesSideBySide(const float* x, float* out, int n)
 {
     int i = 0;
     __m256 sines;
@@ -311,8 +313,6 @@ bool HasEightSines()
     else
         SinesOneByOne(x + i, out + i, n - i);
 }
-
-#undef EIGHT_SINES_TARGET
 
 [[gnu::target("avx2,fma")]] void SinesSideBySide(const float* x, float* out, int n)
 {
