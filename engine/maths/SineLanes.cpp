@@ -175,8 +175,9 @@ void SinesOneByOne(const float* x, float* out, int n)
     return true;
 }
 
-// The AVX-512 form of FourSines: eight lanes, each with the same steps in the same order. The 64-bit
-// remainder becomes a double in one conversion, which rounds it once as the sum of its halves does.
+// The AVX-512 form of FourSines follows: eight lanes, each with the same steps in the same order. The
+// 64-bit remainder becomes a double in one conversion, which rounds it once as the sum of its halves does.
+
 // Word first + index of 4/pi for each of eight indices (0 to 15), from two eight-word rows.
 [[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl"), gnu::always_inline]]
 inline __m256i FourOverPiWordsEight(int first, __m256i index)
@@ -193,7 +194,6 @@ constexpr __mmask8 kAllEight = 0xFF;
 [[gnu::target("avx2,fma,avx512f,avx512dq,avx512vl"), gnu::always_inline]]
 inline void ReduceLargeEightLanes(__m256i bits, __m512d& r, __m256i& multiple, __m256i& quadrant)
 {
-    constexpr __mmask8 kAll = kAllEight;
     const __m256i index = _mm256_and_si256(_mm256_srli_epi32(bits, 26), _mm256_set1_epi32(15));
     const __m256i low = FourOverPiWordsEight(0, index);
     const __m256i middle = FourOverPiWordsEight(4, index);
@@ -201,19 +201,19 @@ inline void ReduceLargeEightLanes(__m256i bits, __m512d& r, __m256i& multiple, _
     const __m256i shift = _mm256_and_si256(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(7));
     const __m256i mantissa = _mm256_sllv_epi32(
         _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x7fffff)), _mm256_set1_epi32(0x800000)), shift);
-    const __m512i wideMantissa = _mm512_maskz_cvtepu32_epi64(kAll, mantissa);
+    const __m512i wideMantissa = _mm512_maskz_cvtepu32_epi64(kAllEight, mantissa);
     const __m512i lowProduct = _mm512_maskz_slli_epi64(
-        kAll, _mm512_maskz_cvtepu32_epi64(kAll, _mm256_mullo_epi32(mantissa, low)), 32);
+        kAllEight, _mm512_maskz_cvtepu32_epi64(kAllEight, _mm256_mullo_epi32(mantissa, low)), 32);
     const __m512i middleProduct =
-        _mm512_maskz_mul_epu32(kAll, wideMantissa, _mm512_maskz_cvtepu32_epi64(kAll, middle));
+        _mm512_maskz_mul_epu32(kAllEight, wideMantissa, _mm512_maskz_cvtepu32_epi64(kAllEight, middle));
     const __m512i highProduct = _mm512_maskz_srli_epi64(
-        kAll, _mm512_maskz_mul_epu32(kAll, wideMantissa, _mm512_maskz_cvtepu32_epi64(kAll, high)), 32);
+        kAllEight, _mm512_maskz_mul_epu32(kAllEight, wideMantissa, _mm512_maskz_cvtepu32_epi64(kAllEight, high)), 32);
     __m512i product = _mm512_add_epi64(_mm512_or_si512(highProduct, lowProduct), middleProduct);
     const __m512i multiples = _mm512_maskz_srli_epi64(
-        kAll, _mm512_add_epi64(product, _mm512_set1_epi64(int64_t{1} << 61)), 62);
-    product = _mm512_sub_epi64(product, _mm512_maskz_slli_epi64(kAll, multiples, 62));
-    multiple = _mm512_maskz_cvtepi64_epi32(kAll, multiples);
-    r = _mm512_mul_pd(_mm512_maskz_cvtepi64_pd(kAll, product), _mm512_set1_pd(kPiOver2To63));
+        kAllEight, _mm512_add_epi64(product, _mm512_set1_epi64(int64_t{1} << 61)), 62);
+    product = _mm512_sub_epi64(product, _mm512_maskz_slli_epi64(kAllEight, multiples, 62));
+    multiple = _mm512_maskz_cvtepi64_epi32(kAllEight, multiples);
+    r = _mm512_mul_pd(_mm512_maskz_cvtepi64_pd(kAllEight, product), _mm512_set1_pd(kPiOver2To63));
     quadrant = _mm256_add_epi32(multiple, _mm256_srli_epi32(bits, 31));
 }
 
@@ -232,14 +232,14 @@ inline bool EightSines(__m256 v, __m256& out)
     const __m256i top = _mm256_and_si256(_mm256_srli_epi32(_mm256_castps_si256(v), 20), _mm256_set1_epi32(0x7ff));
     const __mmask8 plain = _mm256_cmpgt_epi32_mask(top, _mm256_set1_epi32(kTinyTop)) &
                            _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(kFiniteTop + 1), top);
-    if (plain != 0xFF)
+    if (plain != kAllEight)
         return false;
 
     __m512d r;
     __m256i multiple;
     __m256i quadrant;
     const __mmask8 large = _mm256_cmpgt_epi32_mask(top, _mm256_set1_epi32(kLargeTop));
-    if (large == 0xFF) {
+    if (large == kAllEight) {
         ReduceLargeEightLanes(_mm256_castps_si256(v), r, multiple, quadrant);
     } else {
         const __m512d value = _mm512_maskz_cvtps_pd(kAllEight, v);

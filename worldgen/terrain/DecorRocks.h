@@ -69,6 +69,7 @@ private:
         float t = 0.0f;
         bool slopeRocks = false;
     };
+    /// The most points an outcrop run takes.
     static constexpr int kOutcropRun = 32;
     OutcropFields OutcropFieldsAt(const Vec3f& p, const Vec3f& normal);
     /// The rock cover c from r3's value: r6 and r10 are asked where it is above 0.5.

@@ -704,7 +704,6 @@ void ValueNoise::LatticeWideLanes(LaneSet& set, uint32_t which) const
     }
 }
 
-
 namespace {
 
 // FloorLanes of eight values.
@@ -764,15 +763,12 @@ bool ValueNoise::SampleEveryCell(const float* x, const float* z, float* values, 
     _mm256_store_si256(reinterpret_cast<__m256i*>(set.j), j);
     _mm256_store_si256(reinterpret_cast<__m256i*>(set.k), k);
     // The held slots, fetched while the cells are walked.
-    alignas(32) int32_t slots[kMaxLanes];
+    size_t slots[kMaxLanes];
     if (heldCells) {
-        const __m256i h = _mm256_xor_si256(_mm256_mullo_epi32(j, _mm256_set1_epi32(int32_t(0x9E3779B1u))),
-                                           _mm256_mullo_epi32(k, _mm256_set1_epi32(int32_t(0x85EBCA77u))));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(slots),
-                           _mm256_and_si256(_mm256_xor_si256(h, _mm256_srli_epi32(h, 15)),
-                                            _mm256_set1_epi32(kHeldEntries - 1)));
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            slots[i] = HeldSlot(set.j[i], set.k[i]);
             _mm_prefetch(reinterpret_cast<const char*>(&heldCells[slots[i]]), _MM_HINT_T0);
+        }
     }
     // A lane shares the kept path down to the last level on which its cell and the kept one lie in
     // one cell: level - bit_width(differing), the bit width read from the difference as a float.
