@@ -1,7 +1,5 @@
 #include "engine/kernel/RemappedBlock.h"
 
-#include "engine/kernel/LargePages.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +30,6 @@ void* MapNew(size_t bytes)
     void* data = mmap(nullptr, MappedLength(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
-    AdviseLargePages(data, MappedLength(bytes));
     return data;
 }
 #endif
@@ -92,8 +89,6 @@ void RemappedBlock::Resize(size_t bytes)
             throw std::bad_alloc();
         data = moved;
         size = bytes;
-        if (MappedLength(bytes) > held)
-            AdviseLargePages(static_cast<char*>(data) + held, MappedLength(bytes) - held);
         return;
     }
     if (Mapped(size) || Mapped(bytes)) {

@@ -4,11 +4,11 @@
 
 /// A block of memory for trivially copyable values that grows without copying them when it is
 /// large: from kMappedBytes on it lies in a mapping of its own (Linux), which grows by remapping
-/// the pages written, so that they are neither copied nor faulted in again, and whose new room is
-/// advised for large pages. A smaller block is malloc's. Starts empty; one owner.
+/// the pages written, so that they are neither copied nor faulted in again. A smaller block is
+/// malloc's. Starts empty; one owner.
 class RemappedBlock {
 public:
-    /// The size from which a block has a mapping of its own: one large page.
+    /// The size from which a block has a mapping of its own.
     static constexpr size_t kMappedBytes = size_t{1} << 21;
 
     RemappedBlock() = default;

@@ -1,12 +1,12 @@
 #include "worldgen/roads/BuilderRoads.h"
 
-#include "engine/kernel/LargePages.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "worldgen/roads/StockData.h"
 #include "worldgen/roads/StockLakes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -25,7 +25,7 @@ BuilderRoads::BuilderRoads(const BuilderRoads* noiseFrom)
         noise = noiseFrom->noise;
         return;
     }
-    auto table = MakeOnLargePages<float>(static_cast<size_t>(kNoiseSide * kNoiseSide));
+    auto table = std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide));
     BuildCostNoiseTable(table.get());
     noise = std::move(table);
 }

@@ -469,7 +469,6 @@ private:
     /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
-    /// On a large page of its own: a search reads it all over, a row apart from one cell to the next.
     /// Shared by the builders made from this one, read-only once built: the workers' caches hold
     /// one table between them, not a copy each.
     std::shared_ptr<const float[]> noise;

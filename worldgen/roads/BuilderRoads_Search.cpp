@@ -1,6 +1,5 @@
 #include "worldgen/roads/BuilderRoads.h"
 
-#include "engine/kernel/LargePages.h"
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/RoadEdgeCostFamilies.h"
 #include "worldgen/roads/RoadStepCosts.h"
@@ -126,10 +125,11 @@ void BuilderRoads::MakeFullSearchRoom()
 {
     // Doubling would copy the nodes written so far and touch twice the memory of the largest
     // search; room for the most a search may open is only address space until it is written.
-    // A large search reads its nodes and keys all over that room: on large pages those reads
-    // miss the address cache far less often.
-    ReserveOnLargePages(nodes, static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
-    ReserveOnLargePages(listedKeys, static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
+    // It lies on ordinary pages: a virtual machine that hands its free memory back to its host
+    // gets each fresh large page back only by the host's faulting it in whole, which cost more
+    // than large pages save the search's scattered reads.
+    nodes.reserve(static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
+    listedKeys.reserve(static_cast<size_t>(kMaxSearchNodes) + kMostNodesPerExpansion);
 }
 
 RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const

@@ -1,7 +1,5 @@
 #include "worldgen/roads/RoadSampleMemo.h"
 
-#include "engine/kernel/LargePages.h"
-
 #include <algorithm>
 #include <new>
 
@@ -22,10 +20,10 @@ int32_t* RoadSampleMemo::MakePage(size_t entry)
         return page;
     if (usedOfLastBlock == kPagesPerBlock) {
         constexpr size_t kBlockBytes = kPagesPerBlock * kPageCells * sizeof(int32_t);
-        void* block = std::aligned_alloc(kLargePageBytes, kBlockBytes);
+        // On a page boundary, so that a page row of cells is whole cache lines.
+        void* block = std::aligned_alloc(4096, kBlockBytes);
         if (block == nullptr)
             throw std::bad_alloc();
-        AdviseLargePages(block, kBlockBytes);
         blocks.emplace_back(static_cast<int32_t*>(block));
         usedOfLastBlock = 0;
     }

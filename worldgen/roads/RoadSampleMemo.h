@@ -67,7 +67,7 @@ private:
     static constexpr int32_t kNone = -1;
     static constexpr int32_t kDirectorySide = 65536 >> kPageShift;
     static constexpr size_t kPageCells = size_t{kPageSide} * kPageSide;
-    /// Pages are made in blocks of one large page.
+    /// Pages are made in blocks of 2 MB.
     static constexpr size_t kPagesPerBlock = (size_t{1} << 21) / (kPageCells * sizeof(int32_t));
 
     static size_t DirectoryEntry(int32_t x, int32_t z)
