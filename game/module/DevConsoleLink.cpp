@@ -2,7 +2,7 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/main/EngineHooks.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "net/ComClient_Z.h"
 #include "net/ComNet_Z.h"
 

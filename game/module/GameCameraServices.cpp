@@ -3,8 +3,8 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "game/ai/MissionStatus_G.h"
-#include "game/module/GameMgr_G.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/GameMgr_G.h"
+#include "game/level/ScriptManager_G.h"
 
 namespace {
 

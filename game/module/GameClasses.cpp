@@ -1,4 +1,6 @@
 #include "game/module/GameClasses.h"
+#include "game/commands/ClassLog.h"
+#include "game/module/GameAgentClasses.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
@@ -18,13 +20,13 @@
 #include "game/items/F14_G.h"
 #include "game/items/IT_BIRD_G.h"
 #include "game/items/LiquidFlow_G.h"
-#include "game/module/FadeManager_G.h"
-#include "game/module/GamePools.h"
-#include "game/module/LevelManipulator_G.h"
-#include "game/module/LoadingDraw_C.h"
-#include "game/module/MissionManager_G.h"
-#include "game/module/ModuleClasses.h"
-#include "game/module/RtcScripted_G.h"
+#include "game/level/FadeManager_G.h"
+#include "game/level/GamePools.h"
+#include "game/level/LevelManipulator_G.h"
+#include "game/level/LoadingDraw_C.h"
+#include "game/level/MissionManager_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/cutscene/RtcScripted_G.h"
 #include "game/player/Enemies_G.h"
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/IT_DynPilotMove_G.h"
@@ -130,6 +132,23 @@ constexpr GameClassLine kGameClasses[] = {
 
 static_assert(std::size(kGameClasses) == 84, "the game registers 84 plain classes");
 
+// The parents that the registration tables name without registering them, for the class log.
+const char* UnregisteredTableParent(NameKey_Z parentKey)
+{
+    size_t count = 0;
+    const GameClassLine* plain = GameClassLines(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (NameKeyOf(plain[i].parent) == parentKey)
+            return plain[i].parent;
+    }
+    const GameAgentClassLine* agents = GameAgentClassLines(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (NameKeyOf(agents[i].parent) == parentKey)
+            return agents[i].parent;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const GameClassLine* GameClassLines(size_t& count)
@@ -146,6 +165,7 @@ void RegisterGameClasses(ClassManager_Z& classes)
     classes.RegisterPooledClass("SuperSpray_Z", "PlayParticles_Z", PooledSprays::Hooks());
     for (const GameClassLine& line : kGameClasses)
         classes.RegisterClass(line.parent, line.name, line.factory);
+    SetClassLogParentNames(&UnregisteredTableParent);
     RegisterGenWorldClasses(classes);
     RegisterTreeClasses(classes);
     // Generated worlds made from now on take their decor and sky from the decor library, with

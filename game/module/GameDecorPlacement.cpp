@@ -2,7 +2,7 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/GenWorldContext.h"
 

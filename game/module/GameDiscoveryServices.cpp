@@ -3,8 +3,8 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "game/ai/MissionStatus_G.h"
 #include "game/gps/VisibleObjectMgr_G.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/level/ScriptManager_G.h"
 
 namespace {
 

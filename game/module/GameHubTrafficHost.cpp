@@ -7,7 +7,7 @@
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemCareer.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 
 #include <utility>
 #include <vector>

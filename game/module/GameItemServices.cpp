@@ -11,9 +11,9 @@
 #include "game/career/UnlockList.h"
 #include "game/items/ItemMovers.h"
 #include "game/items/ItemServices.h"
-#include "game/module/MissionManager_G.h"
-#include "game/module/RtcScriptAgent_G.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/MissionManager_G.h"
+#include "game/cutscene/RtcScriptAgent_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "game/player/CreaturesMove_G.h"
 #include "game/agents/LocalPlayer.h"
 #include "engine/kernel/Globals.h"
@@ -206,12 +206,6 @@ void InstallGameItemServices(ScriptManager_G* module)
 {
     itemServices.module = module;
     ItemServices::Install(module != nullptr ? &itemServices : nullptr);
-}
-
-void AppendConditionLog(std::string& text, const ScriptManager_G& module)
-{
-    if (const auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
-        conditions->AppendLog(text);
 }
 
 void ModuleItemServices::NotifyBreakableBroke(Agent_Z& breakable)

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <string>
-
 class ScriptManager_G;
 
 /// Points the world items at the module: its level list and mission records, the mission
 /// manager, the race status, the cut-scene agents, the console interpreter and the creatures'
 /// movers (null takes the services out).
 void InstallGameItemServices(ScriptManager_G* module);
-
-/// The game log's condition switches: every record with its entries and its last outcome.
-void AppendConditionLog(std::string& text, const ScriptManager_G& module);

@@ -1,8 +1,8 @@
 #include "game/module/GameNavigatorServices.h"
 
-#include "game/module/MissionManager_G.h"
-#include "game/module/ModuleClasses.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/MissionManager_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/level/ScriptManager_G.h"
 
 Navigator3dHUD* GameNavigatorServices::GetLocalNavigator3dHUD()
 {

@@ -3,11 +3,11 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/ai/AiClasses.h"
-#include "game/module/GamePause.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/ModuleClasses.h"
-#include "game/module/LogicAgent_G.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/GamePause.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/level/LogicAgent_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 
 bool GamePlayerServices::IsTeleportOn()

@@ -10,10 +10,10 @@
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMgr_G.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/LogicAgent_G.h"
-#include "game/module/ModuleClasses.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/level/LogicAgent_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/level/ScriptManager_G.h"
 #include "net/NetworkGameSessionManager_G.h"
 
 namespace {

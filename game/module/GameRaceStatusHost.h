@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ai/RaceStatusHost.h"
-#include "game/module/GameOnlineView.h"
+#include "game/level/GameOnlineView.h"
 
 class ScriptManager_G;
 

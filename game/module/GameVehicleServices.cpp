@@ -7,11 +7,11 @@
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "engine/kernel/Log_Z.h"
-#include "game/module/GamePause.h"
-#include "game/module/LevelAgent_G.h"
+#include "game/level/GamePause.h"
+#include "game/level/LevelAgent_G.h"
 #include "game/career/LevelData_G.h"
-#include "game/module/LevelManipulator_G.h"
-#include "game/module/RtcScriptAgent_G.h"
+#include "game/level/LevelManipulator_G.h"
+#include "game/cutscene/RtcScriptAgent_G.h"
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
@@ -22,7 +22,7 @@
 
 #include <cmath>
 #include <iterator>
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoQueries.h"

@@ -11,13 +11,13 @@
 #include "game/career/LevelData_G.h"
 #include "game/ai/AiClasses.h"
 #include "game/items/ItemAgents.h"
-#include "game/module/MissionManager_G.h"
+#include "game/level/MissionManager_G.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/LogicAgent_G.h"
-#include "game/module/ModuleClasses.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/level/LogicAgent_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/level/ScriptManager_G.h"
 #include "game/weather/WeatherManager_G.h"
 
 #include <cctype>

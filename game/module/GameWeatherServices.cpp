@@ -1,8 +1,8 @@
 #include "game/module/GameWeatherServices.h"
 
 #include "game/items/ItemMgr_G.h"
-#include "game/module/ModuleManagers.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ModuleManagers.h"
+#include "game/level/ScriptManager_G.h"
 
 uint64_t GameWeatherServices::ReadSharedClock()
 {

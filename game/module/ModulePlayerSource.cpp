@@ -1,7 +1,7 @@
 #include "game/module/ModulePlayerSource.h"
 
-#include "game/module/ModuleClasses.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/level/ScriptManager_G.h"
 
 bool ModulePlayerSource::GetMapDestination(Vec3f& out)
 {

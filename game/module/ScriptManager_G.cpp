@@ -1,4 +1,4 @@
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 
 #include "game/player/Enemies_G.h"
 #include "game/vehicles/PilotLimbs.h"
@@ -6,16 +6,18 @@
 #include "game/module/GameRaceServices.h"
 #include "game/module/GameRaceStatusHost.h"
 #include "game/module/GameHubTrafficHost.h"
+#include "game/module/ModuleRegistryBinder.h"
+#include "game/commands/GameDebugTools.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
-#include "game/module/VehicleCatalogueCommands.h"
-#include "game/module/LevelCameraCommands.h"
-#include "game/module/VehicleDebugCommands.h"
+#include "game/commands/VehicleCatalogueCommands.h"
+#include "game/commands/LevelCameraCommands.h"
+#include "game/commands/VehicleDebugCommands.h"
 
-#include "game/module/RaceEditorCommands.h"
-#include "game/module/GpsCommands.h"
-#include "game/module/MarkerCommands.h"
-#include "game/module/RoadSystemImageCommand.h"
-#include "game/module/ScriptInputCommands.h"
+#include "game/commands/RaceEditorCommands.h"
+#include "game/commands/GpsCommands.h"
+#include "game/commands/MarkerCommands.h"
+#include "game/commands/RoadSystemImageCommand.h"
+#include "game/commands/ScriptInputCommands.h"
 #include "net/NetworkGameSessionManager_G.h"
 
 #include "game/module/GameCameraServices.h"
@@ -47,21 +49,22 @@
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/module/BuildStamp.h"
-#include "game/module/ClassLog.h"
+#include "game/commands/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
 #include "game/agents/GameDebugFlags.h"
-#include "game/module/GameDefinitionCommands.h"
-#include "game/module/GameInputCommands.h"
-#include "game/module/GameLevelCommands.h"
-#include "game/module/GamePresentationCommands.h"
-#include "game/module/GamePointCommands.h"
-#include "game/module/GameLog.h"
-#include "game/module/GameMissionCommands.h"
-#include "game/module/GameSaveCommands.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/ModuleClasses.h"
-#include "game/module/RtcScriptAgent_G.h"
+#include "game/commands/GameDefinitionCommands.h"
+#include "game/commands/GameInputCommands.h"
+#include "game/commands/GameLevelCommands.h"
+#include "game/commands/GamePresentationCommands.h"
+#include "game/commands/GamePointCommands.h"
+#include "game/commands/GameLog.h"
+#include "game/commands/ItemDebugCommands.h"
+#include "game/commands/GameMissionCommands.h"
+#include "game/commands/GameSaveCommands.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/level/ModuleClasses.h"
+#include "game/cutscene/RtcScriptAgent_G.h"
 #include "game/weather/WeatherClasses.h"
 
 #include <iterator>
@@ -94,17 +97,6 @@ static_assert(std::size(kSecondBoneNames) == 7);
 constexpr GameManagerSlot kStartedManagers[] = {GameManagerSlot::MemoryCard, GameManagerSlot::PaddleChecker,
                                                 GameManagerSlot::Fade, GameManagerSlot::Music};
 
-// The order of the handle check's marking.
-constexpr GameManagerSlot kMarkOrder[] = {
-    GameManagerSlot::MemoryCard,     GameManagerSlot::PaddleChecker, GameManagerSlot::Fade,
-    GameManagerSlot::Vibration,      GameManagerSlot::LoadingDraw,   GameManagerSlot::PermanentDraw,
-    GameManagerSlot::ActionHelper,   GameManagerSlot::TextGameDraw,  GameManagerSlot::FXParticlesDraw,
-    GameManagerSlot::SpecialEffects, GameManagerSlot::LiquidFlow,    GameManagerSlot::FakeShadows,
-    GameManagerSlot::Condition,      GameManagerSlot::Mission,       GameManagerSlot::InGameFX,
-    GameManagerSlot::FlashScreenFx,  GameManagerSlot::Music,
-};
-static_assert(std::size(kMarkOrder) == kGameManagerCount);
-
 const Vec3f kModuleLightColours[4] = {{0.4f, 0.1f, 0.5f}, {0.4f, 0.4f, 0.4f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
 
 ABC_ScriptManager* CurrentGameModule()
@@ -123,17 +115,6 @@ void MarkModuleObjects(HandleManager_Z&)
         module->MarkReferenced();
 }
 
-void MarkLive(ClassManager_Z& classes, Handle_Z handle)
-{
-    classes.MarkObjectOfHandle(handle);
-}
-
-void MarkAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
-{
-    for (const Handle_Z& handle : list)
-        MarkLive(classes, handle);
-}
-
 } // namespace
 
 ScriptManager_G::ScriptManager_G()
@@ -142,6 +123,7 @@ ScriptManager_G::ScriptManager_G()
       hubTrafficHost(std::make_unique<GameHubTrafficHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
 {
     discoveryServices = std::make_unique<GameDiscoveryServices>(*this);
+    registryBinder = std::make_unique<ModuleRegistryBinder>();
 }
 
 ScriptManager_G::~ScriptManager_G()
@@ -271,122 +253,6 @@ void ScriptManager_G::CreateGameManagers()
             if (slot == started)
                 ActivateGameManager(slot);
     }
-}
-
-void ScriptManager_G::ActivateGameManager(GameManagerSlot slot)
-{
-    if (auto* manager = dynamic_cast<Manipulator_Z*>(GetGameManager(slot).Get()))
-        manager->Activate();
-}
-
-void ScriptManager_G::ResetProgress()
-{
-    progressState = 0;
-    progressDoneLevel = -1;
-    // The career save record's display data and the hub and vista-point entries come with the
-    // career's save and hub entries; what exists starts over here.
-    progression.ClearLevelProgress();
-    ApplyUnlocks(1);
-}
-
-void ScriptManager_G::ResetAutoCompletionTable()
-{
-    for (int32_t i = 0; i < kAutoCompletionEntries; ++i)
-        autoCompletion[i] = {i, i, 0};
-}
-
-void ScriptManager_G::Update(float dt)
-{
-    RefreshGeneratedWorld();
-    ABC_ScriptManager::Update(dt);
-    UpdateFlashLights(dt);
-    if (pause == 0)
-        gameMgr.AddPlayTime(dt);
-    CountDownDialogGroups(dt);
-    // Player 0's route arrows move with play: while the game is paused they hold still.
-    if (pause == 0)
-        if (auto* layer = dynamic_cast<InGamePlayer_G*>(GetPlayerLayer().Get()))
-            layer->navigator3d.Update(dt);
-    if (auto* level = dynamic_cast<LevelAgent_G*>(levelAgent.Get()))
-        level->clock += dt;
-    if (pause == 0)
-        gameClock.AddSeconds(dt);
-}
-
-const Time40_Z& ScriptManager_G::ReadSharedClock()
-{
-    if (const NetworkGameSession* session = GetNetworkGameSession())
-        gameClock = session->time;
-    return gameClock;
-}
-
-// The shading values come from the parameter table every frame while the first game is shown.
-void ScriptManager_G::RefreshGeneratedWorld()
-{
-    const GameManager_Z* games = gData.gameManager;
-    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
-    if (game == nullptr || !game->IsActive())
-        return;
-    GenWorld_Z* generated = GenWorld_Z::Of(dynamic_cast<World_Z*>(game->GetWorld().Get()));
-    const ParameterStore* parameters = GetParameterStore();
-    if (generated == nullptr || parameters == nullptr)
-        return;
-    const Vec3f shading{parameters->Get(kShadingParameter), parameters->Get(kShadingParameter + 1),
-                        parameters->Get(kShadingParameter + 2)};
-    generated->shading[0] = shading;
-    generated->shading[1] = shading;
-}
-
-// A cooldown stops once it is at or below zero, so it may end a little below.
-void ScriptManager_G::CountDownDialogGroups(float dt)
-{
-    for (const Handle_Z& handle : dialogGroups) {
-        auto* group = dynamic_cast<DialogGroup_G*>(handle.Get());
-        if (group != nullptr && group->cooldown > 0.0f)
-            group->cooldown -= dt;
-    }
-}
-
-void ScriptManager_G::MarkReferenced()
-{
-    ABC_ScriptManager::MarkReferenced();
-    ClassManager_Z* classes = gData.classManager;
-    if (classes == nullptr)
-        return;
-    for (const TrackedAgent& tracked : agents)
-        MarkLive(*classes, tracked.agent);
-    MarkAll(*classes, dialogGroups);
-    MarkLive(*classes, levelAgent);
-    MarkLive(*classes, frontLayer);
-    MarkLive(*classes, backLayer);
-    for (GameManagerSlot slot : kMarkOrder)
-        MarkLive(*classes, GetGameManager(slot));
-    MarkAll(*classes, levels);
-    MarkAll(*classes, characters);
-    MarkLive(*classes, playerLight);
-    MarkLive(*classes, playerLightNode);
-}
-
-bool ScriptManager_G::ResetPools()
-{
-    if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
-        texts->scriptedTexts.Free();
-    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects))
-        effects->CompactLists();
-    return true;
-}
-
-bool ScriptManager_G::IsSpecialHandle(Handle_Z, Handle_Z, const ClassManager_Z::ClassRecord* record)
-{
-    if (record == nullptr)
-        return false;
-    return record->classKey == NameKeyOf("IT_DYNOBJ_G") || record->classKey == NameKeyOf("ParticlesAgent_Z");
-}
-
-void ScriptManager_G::SetGlobalLayers(Handle_Z front, Handle_Z back)
-{
-    frontLayer = front;
-    backLayer = back;
 }
 
 uint32_t BuildFlagsFromText(std::string_view text)

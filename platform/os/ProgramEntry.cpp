@@ -5,7 +5,7 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/MainProgram.h"
 #include "engine/play/GameManager_Z.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
 #include "platform/modules/PcClasses.h"

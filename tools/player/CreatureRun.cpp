@@ -35,7 +35,7 @@
 #include "engine/world/World_Z.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/module/GameClasses.h"
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/FootstepEffectTable.h"
 #include "game/player/PlayerClasses.h"

@@ -1,6 +1,6 @@
 #include "game/module/BuildStamp.h"
 
-#include "game/module/ScriptManager_G.h"
+#include "game/level/ScriptManager_G.h"
 
 #include <gtest/gtest.h>
 

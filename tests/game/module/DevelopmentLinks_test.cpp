@@ -5,7 +5,7 @@
 #include "game/vehicles/VehicleClasses.h"
 #include "net/ComUDP_Z.h"
 #include "tests/support/UdpTestTransport.h"
-#include "tests/game/module/LevelAgentFixture.h"
+#include "tests/support/LevelAgentFixture.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <arpa/inet.h>

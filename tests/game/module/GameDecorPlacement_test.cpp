@@ -2,7 +2,7 @@
 
 #include "game/gps/RaceGateGrid.h"
 #include "game/items/MissionInfo.h"
-#include "tests/game/module/LevelAgentFixture.h"
+#include "tests/support/LevelAgentFixture.h"
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/roads/StockRoads.h"

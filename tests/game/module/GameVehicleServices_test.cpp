@@ -14,7 +14,7 @@
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoQueries.h"
-#include "tests/game/module/LevelAgentFixture.h"
+#include "tests/support/LevelAgentFixture.h"
 #include "tools/payloads/WorldPayload.h"
 
 #include <cmath>

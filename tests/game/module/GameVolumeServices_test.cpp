@@ -1,6 +1,6 @@
 #include "game/module/GameVolumeServices.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/LogicAgent_G.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/level/LogicAgent_G.h"
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -12,7 +12,7 @@
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/VehicleClasses.h"
-#include "tests/game/module/LevelAgentFixture.h"
+#include "tests/support/LevelAgentFixture.h"
 
 #include <algorithm>
 #include <string>

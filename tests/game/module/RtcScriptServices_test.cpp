@@ -10,11 +10,11 @@
 #include "game/career/CareerClasses.h"
 #include "game/career/LevelData_G.h"
 #include "game/module/GameVehicleServices.h"
-#include "game/module/LevelAgent_G.h"
-#include "game/module/RtcScripted_G.h"
+#include "game/level/LevelAgent_G.h"
+#include "game/cutscene/RtcScripted_G.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/GameObj_Z.h"
-#include "tests/game/module/RtcScriptFixture.h"
+#include "tests/support/RtcScriptFixture.h"
 
 #include <cstdio>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/play/ObjectsGame_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
-#include "tests/game/module/ModuleFixture.h"
+#include "tests/support/ModuleFixture.h"
 #include "tests/support/RecordingCreatureMove.h"
 
 /// A game on a world with grids, into which creatures (a creature agent, its node under the

@@ -1,4 +1,4 @@
-#include "game/module/GameLog.h"
+#include "game/commands/GameLog.h"
 #include "engine/world/GenWorld_Z.h"
 #include "game/player/Enemies_G.h"
 #include "tests/game/player/CreatureFixture.h"

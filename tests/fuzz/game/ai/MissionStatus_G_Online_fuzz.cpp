@@ -3,7 +3,7 @@
 // object; the race status then takes the race index and starts the online race from it, twice
 // (a race object's second arrival restarts nothing it should not).
 #include "game/ai/MissionStatus_G.h"
-#include "game/module/GameOnlineView.h"
+#include "game/level/GameOnlineView.h"
 #include "net/GameMissions_G.h"
 
 #include <cstddef>
