@@ -1,4 +1,5 @@
 #include "game/level/ScriptManager_G.h"
+#include "game/module/GameStartup.h"
 
 #include "game/player/Enemies_G.h"
 #include "game/vehicles/PilotLimbs.h"

@@ -6,6 +6,7 @@
 #include "engine/main/MainProgram.h"
 #include "engine/play/GameManager_Z.h"
 #include "game/level/ScriptManager_G.h"
+#include "game/module/GameStartup.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
 #include "platform/modules/PcClasses.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "game/module/GameStartup.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "tests/support/ModuleFixture.h"
 

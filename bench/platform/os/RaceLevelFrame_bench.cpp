@@ -24,6 +24,7 @@
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/level/ModuleManagers.h"
 #include "game/level/ScriptManager_G.h"
+#include "game/module/GameStartup.h"
 #include "platform/modules/PcClasses.h"
 #include "platform/modules/PlatformModules.h"
 #include "platform/os/FreeMemory.h"

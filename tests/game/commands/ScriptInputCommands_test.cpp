@@ -1,4 +1,5 @@
 #include "game/commands/ScriptInputCommands.h"
+#include "game/module/GameStartup.h"
 
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"

@@ -1,4 +1,5 @@
 #include "tests/support/RtcScriptFixture.h"
+#include "game/module/GameStartup.h"
 
 #include "engine/play/GameManager_Z.h"
 #include "tests/support/MathsExpect.h"

@@ -1,4 +1,5 @@
 #include "engine/io/DataPathCommands.h"
+#include "game/module/GameStartup.h"
 #include "engine/kernel/DebugFlags.h"
 #include "engine/main/GlobalCommands.h"
 #include "game/career/CareerClasses.h"

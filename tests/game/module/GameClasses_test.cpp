@@ -19,6 +19,7 @@
 #include "game/level/LoadingDraw_C.h"
 #include "game/level/MissionManager_G.h"
 #include "game/level/ScriptManager_G.h"
+#include "game/module/GameStartup.h"
 #include "game/player/Enemies_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"

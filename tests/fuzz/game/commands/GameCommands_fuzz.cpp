@@ -5,6 +5,7 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "game/module/GameClasses.h"
 #include "game/level/ScriptManager_G.h"
+#include "game/module/GameStartup.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "game/level/ScriptManager_G.h"
+#include "game/module/GameStartup.h"
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
