@@ -126,7 +126,7 @@ void ComDBodbc_Z::RunWorker(uint16_t worker)
             requests[id].state = kRunning;
             command = requests[id].command.get();
         }
-        if (command->Execute(*this, id, statements) == ComDBCommand_Z::kConnectionFailed)
+        if (command->Execute(*this, id, statements) == ComDBCommand_Z::kConnectionFailed && !StopAsked(worker))
             connection.Open(connectionString, settings.timeoutSeconds);
     }
     {
@@ -134,6 +134,13 @@ void ComDBodbc_Z::RunWorker(uint16_t worker)
         workers[worker].finished = true;
     }
     connection.Close();
+}
+
+bool ComDBodbc_Z::StopAsked(uint16_t worker)
+{
+    // Closing does not wait for a new connection to a server that may have stopped answering.
+    const std::lock_guard<std::mutex> guard(lock);
+    return workers[worker].stop;
 }
 
 void ComDBodbc_Z::FinishRequest(uint16_t id, int32_t state, const std::string& result)

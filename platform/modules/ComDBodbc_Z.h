@@ -91,6 +91,7 @@ private:
     bool CheckTarget(const char* table, const char* keyColumn, const char* keyValue);
     static void WorkerMain(void* argument);
     void RunWorker(uint16_t worker);
+    bool StopAsked(uint16_t worker);
     /// The newest request in state 1, or 0. Under lock.
     uint16_t NewestQueued() const;
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -19,9 +22,9 @@ class ScoreDatabaseTest : public ::testing::TestWithParam<const char*> {
 protected:
     TempFolder folder;
     ScoreDatabase db{GetParam(), folder};
-    std::unique_ptr<ComDBodbc_Z> client;
     std::mutex outputGuard;
-    std::vector<std::string> output;
+    std::vector<std::string> output;   ///< the client's debug output; outlives the client
+    std::unique_ptr<ComDBodbc_Z> client;
 
     void SetUp() override
     {
@@ -231,6 +234,7 @@ TEST_P(ScoreDatabaseTest, RunsTheNewestWaitingRequestFirstAndReusesReleasedIds)
 {
     Start(1);
     ASSERT_TRUE(db.Exec("INSERT INTO scores (player, score, car) VALUES ('ana', 150, 'quad')"));
+    EXPECT_EQ(Read("scores", "ana", "car").first, ComDB_Z::kDone) << "the worker has connected";
     ASSERT_TRUE(db.HoldScores());
     uint16_t first = 0;
     ASSERT_TRUE(client->ReadValue(first, "scores", "player", "ana", "car"));
@@ -307,4 +311,37 @@ TEST_P(ScoreDatabaseTest, ConnectingToAMissingDatabaseFailsAndStaysClosed)
     EXPECT_EQ(lines[0].rfind("ODBC: ", 0), 0u) << lines[0];
     if (!db.pwd.empty())
         EXPECT_EQ(lines[0].find(db.pwd), std::string::npos);
+}
+
+TEST_P(ScoreDatabaseTest, CloseReturnsWithinTheTimeOutAgainstAServerThatStoppedAnswering)
+{
+    // A real server's time-out is the behaviour here: one second.
+    DBConnectionSettings quick = db.settings;
+    quick.timeoutSeconds = 1;
+    ComDBodbc_Z stuck(quick, 2);
+    stuck.SetDebugOutput([](const std::string&) {});
+    ASSERT_TRUE(db.Connect(stuck));
+    for (int i = 0; i < 2; ++i) {
+        uint16_t warm = 0;
+        ASSERT_TRUE(stuck.ReadValue(warm, "scores", "player", "ana", "car"));
+        EXPECT_EQ(ScoreDatabase::WaitState(stuck, warm), ComDB_Z::kNoRow) << "both workers have connected";
+    }
+    // SQLite: another connection holds the file. MariaDB: the server process is stopped.
+    const pid_t server = db.IsMariaDb() ? static_cast<pid_t>(std::atoi(std::getenv("RIDGE_TEST_MARIADB_PID") ?: "0")) : 0;
+    if (db.IsMariaDb() && server <= 0)
+        GTEST_SKIP() << "RIDGE_TEST_MARIADB_PID names no server process";
+    ASSERT_TRUE(db.IsMariaDb() ? kill(server, SIGSTOP) == 0 : db.HoldScores());
+    uint16_t id = 0;
+    ASSERT_TRUE(stuck.ReadValue(id, "scores", "player", "ana", "car"));
+    EXPECT_EQ(ScoreDatabase::WaitState(stuck, id, ComDB_Z::kRunning), ComDB_Z::kRunning);
+    const auto start = std::chrono::steady_clock::now();
+    stuck.Close();
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (db.IsMariaDb())
+        kill(server, SIGCONT);
+    else
+        db.FreeScores();
+    EXPECT_FALSE(stuck.IsConnected());
+    // The running call ends at its time-out; no new connection is tried once closing.
+    EXPECT_LT(seconds, 2.5);
 }
