@@ -53,7 +53,8 @@ bool DBReplyNumber::ReadDecimal(std::string_view text, double& value, std::strin
 
 std::string DBReplyNumber::FormatDecimal(double value)
 {
-    char text[64];
+    // The largest finite double has 309 digits before the point.
+    char text[400];
     const auto [end, result] = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
     return result == std::errc() ? std::string(text, end) : std::string();
 }

@@ -63,6 +63,7 @@ TitleUpdate::TitleUpdate(LocalLiveService& live, Process process, std::u16string
 HResult TitleUpdate::BuildRestartLine(const Process& process, std::u16string_view restartName,
                                       char16_t (&line)[kChars])
 {
+    line[0] = u'\0';
     std::u16string modulePath;
     const HResult pathResult = process.modulePath ? process.modulePath(modulePath) : kResultInsufficientBuffer;
     if (pathResult < 0)

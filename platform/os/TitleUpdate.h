@@ -41,7 +41,9 @@ public:
     /// restartName: the file name of the program to start again after the update.
     TitleUpdate(LocalLiveService& live, Process process, std::u16string restartName);
 
-    /// The restart line from the module path and the command line (Algorithms of the hand-over).
+    /// The restart line from the module path and the command line: the command line up to the first
+    /// occurrence of the executable's file name, restartName, then the rest. Empty when a step before
+    /// the copies fails; cut and terminated when it does not fit.
     static HResult BuildRestartLine(const Process& process, std::u16string_view restartName, char16_t (&line)[kChars]);
     HResult BuildRestartLine() { return BuildRestartLine(process, restartName, restartLine); }
     /// Asks the live service for the update's folder and appends "/" and the updater's name.
