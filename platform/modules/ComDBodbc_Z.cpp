@@ -192,16 +192,28 @@ bool ComDBodbc_Z::CheckTarget(const char* table, const char* keyColumn, const ch
     return CheckName("table", table) && CheckName("key column", keyColumn) && CheckText("key value", keyValue, kMaxText);
 }
 
+namespace {
+
+// A command of the given kind for the key's row of the table.
+template <class Command>
+std::unique_ptr<Command> MakeCommand(const char* table, const char* keyColumn, const char* keyValue)
+{
+    auto command = std::make_unique<Command>();
+    command->table = table;
+    command->keyColumn = keyColumn;
+    command->keyValue = keyValue;
+    return command;
+}
+
+} // namespace
+
 bool ComDBodbc_Z::ReadValue(uint16_t& id, const char* table, const char* keyColumn, const char* keyValue,
                             const char* column)
 {
     id = 0;
     if (!connected || !CheckTarget(table, keyColumn, keyValue) || !CheckName("column", column))
         return false;
-    auto command = std::make_unique<ComDBReadValue_Z>();
-    command->table = table;
-    command->keyColumn = keyColumn;
-    command->keyValue = keyValue;
+    auto command = MakeCommand<ComDBReadValue_Z>(table, keyColumn, keyValue);
     command->column = column;
     return Queue(id, std::move(command));
 }
@@ -215,10 +227,7 @@ bool ComDBodbc_Z::SetScoreIfGreater(uint16_t& id, const char* table, const char*
         !CheckText("score", score, kMaxText) || !CheckName("second column", secondColumn) ||
         !CheckText("second value", secondValue, kMaxText))
         return false;
-    auto command = std::make_unique<ComDBSetScoreIfGreater_Z>();
-    command->table = table;
-    command->keyColumn = keyColumn;
-    command->keyValue = keyValue;
+    auto command = MakeCommand<ComDBSetScoreIfGreater_Z>(table, keyColumn, keyValue);
     command->scoreColumn = scoreColumn;
     command->score = score;
     command->secondColumn = secondColumn;
@@ -257,10 +266,7 @@ bool ComDBodbc_Z::SetRate(uint16_t& id, const char* table, const char* keyColumn
         !CheckName("rating column", rateColumn) || !CheckText("new rating", newRate, kMaxText) ||
         (previousRate != nullptr && !CheckText("previous rating", previousRate, kMaxText)))
         return false;
-    auto command = std::make_unique<ComDBSetRate_Z>();
-    command->table = table;
-    command->keyColumn = keyColumn;
-    command->keyValue = keyValue;
+    auto command = MakeCommand<ComDBSetRate_Z>(table, keyColumn, keyValue);
     command->countColumn = countColumn;
     command->rateColumn = rateColumn;
     command->newRate = newRate;
@@ -274,10 +280,7 @@ bool ComDBodbc_Z::SetServerStatus(uint16_t& id, const char* table, const char* k
     id = 0;
     if (!connected || !CheckTarget(table, keyColumn, keyValue) || !columnsAndValues)
         return false;
-    auto command = std::make_unique<ComDBSetServerStatus_Z>();
-    command->table = table;
-    command->keyColumn = keyColumn;
-    command->keyValue = keyValue;
+    auto command = MakeCommand<ComDBSetServerStatus_Z>(table, keyColumn, keyValue);
     for (int i = 0; i < ComDBSetServerStatus_Z::kPairs; ++i) {
         if (!CheckName("column", columnsAndValues[2 * i]) || !CheckText("value", columnsAndValues[2 * i + 1], kMaxText))
             return false;

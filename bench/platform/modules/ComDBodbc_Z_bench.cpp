@@ -2,12 +2,11 @@
 // statements run one after another on one connection through SQLite's own C API. Items are requests.
 
 #include "platform/modules/ComDBodbc_Z.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,15 +24,10 @@ std::string Player(int i)
     return name;
 }
 
-// A fresh file with kPlayers rows, removed with its folder afterwards.
-class BenchDatabase {
-public:
+// A fresh file with kPlayers rows in a folder removed afterwards.
+struct BenchDatabase {
     BenchDatabase()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ridge-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            folder = pattern + "/";
-        file = folder + "scores.db";
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
         sqlite3_exec(db, "CREATE TABLE scores (player TEXT, score INTEGER, car TEXT)", nullptr, nullptr, nullptr);
@@ -44,13 +38,8 @@ public:
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    ~BenchDatabase()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-    std::string file;
+    TempFolder folder;
+    std::string file = folder / "scores.db";
 };
 
 void WaitAll(ComDBodbc_Z& client, const std::vector<uint16_t>& ids)

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,52 +18,55 @@ public:
     void ForgetSlot(uint32_t, uint16_t) override {}
 };
 
-void FillCache(PatchSlotCache& cache, IgnoringOwner& owner, std::vector<uint32_t>& slots)
-{
-    for (uint32_t i = 0; i < kRecords; ++i)
-        slots.push_back(cache.List().Take(&owner, static_cast<uint16_t>(i % PatchSlotCache::kBlockSize)));
-}
+// A patch cache with kRecords records in use; the renderer outlives the cache.
+struct FullCache {
+    FullCache()
+    {
+        for (uint32_t i = 0; i < kRecords; ++i)
+            slots.push_back(cache->List().Take(&owner, static_cast<uint16_t>(i % PatchSlotCache::kBlockSize)));
+    }
+    ~FullCache()
+    {
+        cache.reset();
+        renderer.Close();
+    }
+    void UseAll()
+    {
+        for (const uint32_t slot : slots)
+            cache->List().Use(slot);
+    }
+
+    Renderer_Z renderer;
+    std::unique_ptr<PatchSlotCache> cache = std::make_unique<PatchSlotCache>(renderer);
+    IgnoringOwner owner;
+    std::vector<uint32_t> slots;
+};
 
 void BM_PatchSlotCacheFetch(benchmark::State& state)
 {
-    Renderer_Z renderer;
-    {
-        PatchSlotCache cache(renderer);
-        IgnoringOwner owner;
-        std::vector<uint32_t> slots;
-        FillCache(cache, owner, slots);
-        SurfaceSlotList<PatchElement>& list = cache.List();
-        for (auto _ : state) {
-            for (const uint32_t slot : slots) {
-                list.Use(slot);
-                benchmark::DoNotOptimize(&list.PayloadOf(slot));
-            }
+    FullCache full;
+    SurfaceSlotList<PatchElement>& list = full.cache->List();
+    for (auto _ : state) {
+        for (const uint32_t slot : full.slots) {
+            list.Use(slot);
+            benchmark::DoNotOptimize(&list.PayloadOf(slot));
         }
-        state.SetItemsProcessed(state.iterations() * kRecords);
     }
-    renderer.Close();
+    state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_PatchSlotCacheFetch);
 
 // Every record was fetched since the last update, so none is released: the cost is the walk.
 void BM_PatchSlotCacheAge(benchmark::State& state)
 {
-    Renderer_Z renderer;
-    {
-        PatchSlotCache cache(renderer);
-        IgnoringOwner owner;
-        std::vector<uint32_t> slots;
-        FillCache(cache, owner, slots);
-        for (auto _ : state) {
-            cache.Update();
-            state.PauseTiming();
-            for (const uint32_t slot : slots)
-                cache.List().Use(slot);
-            state.ResumeTiming();
-        }
-        state.SetItemsProcessed(state.iterations() * kRecords);
+    FullCache full;
+    for (auto _ : state) {
+        full.cache->Update();
+        state.PauseTiming();
+        full.UseAll();
+        state.ResumeTiming();
     }
-    renderer.Close();
+    state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_PatchSlotCacheAge);
 
