@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class ComDBodbc_Z;
 class DBStatements;
@@ -24,53 +23,15 @@ public:
     std::string table;
     std::string keyColumn;
     std::string keyValue;
-};
 
-/// Reads one column of the key's row.
-class ComDBReadValue_Z : public ComDBCommand_Z {
-public:
-    int32_t Execute(ComDBodbc_Z& client, uint16_t id, DBStatements& statements) override;
-    std::string column;
-};
-
-/// Keeps the larger of the stored and the new score (both integers) with its second value; a
-/// missing row is inserted. In one transaction.
-class ComDBSetScoreIfGreater_Z : public ComDBCommand_Z {
-public:
-    int32_t Execute(ComDBodbc_Z& client, uint16_t id, DBStatements& statements) override;
-    std::string scoreColumn;
-    std::string score;
-    std::string secondColumn;
-    std::string secondValue;
-};
-
-/// Adds a vote to an average rating and its voter count, or changes a voter's previous vote. In
-/// one transaction.
-class ComDBSetRate_Z : public ComDBCommand_Z {
-public:
-    int32_t Execute(ComDBodbc_Z& client, uint16_t id, DBStatements& statements) override;
-    std::string countColumn;
-    std::string rateColumn;
-    std::string newRate;
-    std::string previousRate;   ///< empty when the voter has none
-};
-
-/// A server's row: its "lasttick" and ten column values, inserted when missing.
-class ComDBSetServerStatus_Z : public ComDBCommand_Z {
-public:
-    static constexpr int kPairs = 10;
-    int32_t Execute(ComDBodbc_Z& client, uint16_t id, DBStatements& statements) override;
-    std::vector<std::string> columns;
-    std::vector<std::string> values;
-};
-
-/// Inserts a row unless one has its first value in its first column. Columns and values are at
-/// most 15 bytes, at most 32 of them.
-class ComDBRecordNewEntry_Z : public ComDBCommand_Z {
-public:
-    static constexpr int32_t kMaxColumns = 32;
-    static constexpr size_t kMaxText = 15;
-    int32_t Execute(ComDBodbc_Z& client, uint16_t id, DBStatements& statements) override;
-    std::vector<std::string> columns;
-    std::vector<std::string> values;
+protected:
+    /// Sets the request's final state (and result) in the client; the answer of Execute for it.
+    static int32_t Finish(ComDBodbc_Z& client, uint16_t id, int32_t state, const std::string& result = std::string());
+    /// Ends the transaction that Execute began, committed when state is 3 (a failed commit is an
+    /// error), then Finish.
+    static int32_t FinishHeld(ComDBodbc_Z& client, uint16_t id, DBStatements& statements, int32_t state);
+    /// Reads text as a decimal (decimal given) or an integer; a failure writes what was wrong to the
+    /// client's debug output.
+    static bool ReadNumber(ComDBodbc_Z& client, const char* what, const std::string& text, double* decimal,
+                           int32_t* integer);
 };

@@ -1,6 +1,11 @@
 #include "platform/modules/ComDBodbc_Z.h"
 
 #include "platform/host/odbc/OdbcConnection.h"
+#include "platform/modules/ComDBReadValue_Z.h"
+#include "platform/modules/ComDBRecordNewEntry_Z.h"
+#include "platform/modules/ComDBSetRate_Z.h"
+#include "platform/modules/ComDBSetScoreIfGreater_Z.h"
+#include "platform/modules/ComDBSetServerStatus_Z.h"
 #include "platform/modules/DBIdentifier.h"
 #include "platform/os/PosixThread.h"
 

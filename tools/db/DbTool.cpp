@@ -3,7 +3,7 @@
 #include "platform/host/odbc/OdbcConnection.h"
 #include "platform/host/odbc/OdbcStatement.h"
 #include "platform/modules/ComDBodbc_Z.h"
-#include "platform/modules/ComDBCommand_Z.h"
+#include "platform/modules/ComDBSetServerStatus_Z.h"
 
 #include <charconv>
 #include <memory>
