@@ -95,6 +95,7 @@ void ComDBodbc_Z::Close()
         workers.Clear(true);
     }
     starts.clear();
+    connectionString.clear();
     connected = false;
 }
 

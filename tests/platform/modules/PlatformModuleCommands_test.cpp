@@ -84,6 +84,22 @@ TEST_F(PlatformModuleCommandsTest, StartDataBaseConnectsOneDatabaseOfTheSettings
     gWinGlobals.folders.data = previous;
 }
 
+TEST_F(PlatformModuleCommandsTest, StartDataBaseSaysSoWhenTheDatabaseCannotBeReached)
+{
+    TempFolder folder;
+    const std::string previous = gWinGlobals.folders.data;
+    gWinGlobals.folders.data = folder / "no/such/folder/";
+    EXPECT_FALSE(console.Run("StartDataBase"));
+    auto* database = static_cast<ComDBodbc_Z*>(gData.netSecondary);
+    ASSERT_NE(database, nullptr) << "the client stays, unconnected";
+    EXPECT_FALSE(database->IsConnected());
+    EXPECT_NE(std::string(console->History()).find(">? StartDataBase: no connection to the score database (driver "
+                                                   "SQLite3, file " + folder.Path() + "no/such/folder/scores.db)"),
+              std::string::npos)
+        << console->History();
+    gWinGlobals.folders.data = previous;
+}
+
 TEST_F(PlatformModuleCommandsTest, StartIGAAnswersTrue)
 {
     EXPECT_TRUE(console.Run("StartIGA"));
