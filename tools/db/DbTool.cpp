@@ -6,7 +6,6 @@
 #include "platform/modules/ComDBSetServerStatus_Z.h"
 
 #include <charconv>
-#include <memory>
 #include <mutex>
 #include <thread>
 
