@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the game and the tests need, when some are missing.
-# Sourced by the other scripts; installs only as root (apt-get), otherwise names what is missing.
+# Sourced by the other scripts; installs only as root (apt-get), otherwise names what is missing. The
+# database server (mariadb-server) is installed by scripts/start-mariadb.sh, which alone needs it.
 set -euo pipefail
 
 ridge_packages=(
@@ -16,11 +17,13 @@ ridge_packages=(
   libboost-dev libboost-graph-dev
   libbullet-dev
   libtheora-dev libvorbis-dev libogg-dev
+  unixodbc-dev libsqliteodbc odbc-mariadb
 )
 
+# ridge_install_missing package... : installs those of the packages that are missing.
 ridge_install_missing() {
   local missing=()
-  for p in "${ridge_packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -33,4 +36,4 @@ ridge_install_missing() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-ridge_install_missing
+ridge_install_missing "${ridge_packages[@]}"

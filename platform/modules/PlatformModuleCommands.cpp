@@ -11,7 +11,9 @@
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/modules/ComDBodbc_Z.h"
 #include "platform/modules/PlatformModules.h"
+#include "platform/modules/ScoreDatabaseSettings.h"
 #include "platform/modules/WinLiveNetManager_Z.h"
+#include "platform/os/WinGlobals.h"
 
 namespace {
 
@@ -25,15 +27,25 @@ bool CmdRegisterNetManager()
     return true;
 }
 
-// "StartDataBase": the score database, once; false when the slot was already filled.
+// "StartDataBase": the score database of the settings, once, connected with its workers; false when
+// the slot was already filled or the database cannot be reached (the client stays, unconnected).
 bool CmdStartDataBase()
 {
     if (gData.netSecondary)
         return false;
-    auto* database = new ComDBodbc_Z();
+    const ScoreDatabaseSettings settings = ScoreDatabaseSettings::Read(gWinGlobals.options, gWinGlobals.folders.data);
+    auto* database = new ComDBodbc_Z(settings.connection);
     gData.netSecondary = database;
     if (!database->Init())
         FatalStartupError("ComDBodbc_Z");
+    const std::string where =
+        DescribeConnection(settings.connection, settings.server, settings.port, settings.database);
+    if (!database->Connect(settings.server.c_str(), settings.port, settings.database.c_str(), settings.user.c_str(),
+                           settings.pwd.c_str())) {
+        LogF(kLogChannel, 0, ">? StartDataBase: no connection to the score database (%s)", where.c_str());
+        return false;
+    }
+    LogF(kLogChannel, 0, ">! Score database: %s, %u workers", where.c_str(), ComDBodbc_Z::kWorkerCount);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/host/audio/WavSink.h"
 #include "platform/os/InputCommands.h"
 #include "platform/os/LocalLiveService.h"
+#include "platform/os/TitleUpdate.h"
 #include "platform/os/SaveGamePc_Z.h"
 #include "platform/os/DisplayModeCommands.h"
 #include "platform/os/FreeMemory.h"
@@ -108,6 +109,10 @@ void PlatformModules::CreateSave()
     if (gData.saveManager)
         return;
     live = std::make_unique<LocalLiveService>(globals.folders.config, LocalLiveService::FindGamerName(globals.options));
+    live->SetTitleUpdateFolder(LocalLiveService::FindTitleUpdateFolder(globals.options));
+    // The program started again after an update is the game itself.
+    titleUpdate = std::make_unique<TitleUpdate>(*live, TitleUpdate::ThisProcess(globals.commandLine),
+                                                WideText::FromUtf8(globals.executableName));
     auto* save = new SaveGamePc_Z(globals.folders.data, *live);
     gData.saveManager = save;
     if (!save->Open())
@@ -236,6 +241,19 @@ void PlatformModules::FlushCaches()
         cache->Flush();
     if (HFieldSlotCache* cache = GetHFieldSlotCache())
         cache->Flush();
+}
+
+bool PlatformModules::PrepareTitleUpdate()
+{
+    const HResult result = titleUpdate ? titleUpdate->PrepareTitleUpdate() : kResultFail;
+    if (result < 0) {
+        LogF(kLogChannel, 0, ">? Title update: not prepared (0x%08X)", static_cast<uint32_t>(result));
+        return false;
+    }
+    globals.runUpdaterAtExit = 1;
+    globals.updaterPath = WideText::ToUtf8(titleUpdate->UpdaterPath());
+    globals.updaterParameters = WideText::ToUtf8(titleUpdate->UpdaterParameters());
+    return true;
 }
 
 void PlatformModules::Shutdown()

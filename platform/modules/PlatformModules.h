@@ -13,6 +13,7 @@ class GlAdapterSource;
 class HFieldSlotCache;
 class LocalLiveService;
 class PatchSlotCache;
+class TitleUpdate;
 class WinGlobals;
 struct VideoSettings;
 
@@ -42,6 +43,9 @@ public:
     void Shutdown();
     /// Releases every used slot of both caches, then trims them.
     void FlushCaches();
+    /// Prepares the title update that the live service announced; on success the exit says that it
+    /// is ready (no updater runs here). False, with a ">?" line, when a step fails.
+    bool PrepareTitleUpdate();
 
     /// True when the device renderer runs on the recording null back end ("-NullDevice", or no
     /// graphics system found); its calls are then in Recorder().
@@ -71,6 +75,7 @@ private:
     NullAdapterSource nullSource{recorder};
     std::unique_ptr<GlAdapterSource> glSource;
     std::unique_ptr<LocalLiveService> live;
+    std::unique_ptr<TitleUpdate> titleUpdate;
     bool nullBackEnd = false;
 };
 

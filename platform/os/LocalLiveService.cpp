@@ -4,6 +4,7 @@
 #include "platform/os/Options.h"
 #include "platform/os/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
@@ -100,4 +101,31 @@ std::optional<DataProtection::Secret> LocalLiveService::GetSecret()
     }
     secret = bytes;
     return secret;
+}
+
+std::string LocalLiveService::FindTitleUpdateFolder(const Options& options)
+{
+    char folder[Options::kStringBytes];
+    if (options.ReadRegistryString("TitleUpdateFolder", folder))
+        return folder;
+    return std::string();
+}
+
+HResult LocalLiveService::GetTitleUpdateInfo(uint8_t (&record)[kUpdateInfoBytes]) const
+{
+    const uint32_t size = record[0] | (record[1] << 8) | (record[2] << 16) | (uint32_t(record[3]) << 24);
+    if (size != kUpdateInfoBytes)
+        return kResultInvalidArgument;
+    if (titleUpdateFolder.empty())
+        return kResultFail;
+    const std::u16string folder = WideText::FromUtf8(titleUpdateFolder);
+    constexpr size_t kFolderChars = (kUpdateInfoBytes - kUpdateInfoFolderOffset) / 2;
+    if (folder.size() >= kFolderChars)
+        return kResultInsufficientBuffer;
+    std::fill(record + kUpdateInfoFolderOffset, record + kUpdateInfoBytes, uint8_t{0});
+    for (size_t i = 0; i < folder.size(); ++i) {
+        record[kUpdateInfoFolderOffset + 2 * i] = static_cast<uint8_t>(folder[i] & 0xFF);
+        record[kUpdateInfoFolderOffset + 2 * i + 1] = static_cast<uint8_t>(folder[i] >> 8);
+    }
+    return kResultOk;
 }

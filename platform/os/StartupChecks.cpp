@@ -35,9 +35,10 @@ bool StartupChecks::RestartMediaCenterShell()
     return false;
 }
 
-bool StartupChecks::StartUpdater(bool requested, const std::string& path)
+bool StartupChecks::StartUpdater(bool requested, const std::string& path, const std::string& parameters)
 {
     if (requested)
-        LogF(kLogChannel, 0, ">! No title updater on this platform: %s not started", path.c_str());
+        LogF(kLogChannel, 0, ">! A title update is ready: %s %s (no updater runs on this platform: nothing started)",
+             path.c_str(), parameters.c_str());
     return false;
 }

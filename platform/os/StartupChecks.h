@@ -26,6 +26,7 @@ public:
     static void AllowAccessibilityShortcutKeys(bool allow);
     /// False: there is no media-centre shell to start again.
     static bool RestartMediaCenterShell();
-    /// False: there is no title updater to start. When an update was asked for, says so in one line.
-    static bool StartUpdater(bool requested, const std::string& path);
+    /// False: no updater runs on this platform. When an update was prepared, says in one line that
+    /// it is ready, with the updater and its parameters, and starts nothing.
+    static bool StartUpdater(bool requested, const std::string& path, const std::string& parameters);
 };

@@ -36,6 +36,7 @@ public:
 
     std::string aliasPath;          ///< the program folder, with a trailing "/"
     std::string executableName;     ///< file name of the program as started
+    std::string commandLine;        ///< the program's words joined as one line (quoted where they hold spaces)
     std::string shaderFolder = "./Shaders/";
     std::string cacheFolderName = "cache";
     UserFolders folders;
@@ -47,8 +48,8 @@ public:
     uint8_t minimized = 0;          ///< 1 from a minimise until the next restore or maximise
     uint8_t deviceLost = 0;         ///< set by the renderer while it cannot present
     uint8_t canDraw = 1;            ///< the renderer's can-draw byte
-    uint8_t runUpdaterAtExit = 0;   ///< set by the title-update service
-    std::string updaterPath;
+    uint8_t runUpdaterAtExit = 0;   ///< set when a title update was prepared
+    std::string updaterPath;        ///< the prepared update's updater and its parameters (UTF-8)
     std::string updaterParameters;
 
     Options options;

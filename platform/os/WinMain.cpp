@@ -109,6 +109,7 @@ std::string JoinCommandLine(int argc, const char* const* argv)
 int InitApplication(WinGlobals& globals, const char* commandLine, const char* programPath, const ProgramHooks& hooks)
 {
     globals.runUpdaterAtExit = 0;
+    globals.commandLine = commandLine;
     globals.windowActive = 1;
     globals.nothingLeftToRun = false;
     globals.idlePumps = 0;
@@ -166,11 +167,12 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
             StartupChecks::AllowAccessibilityShortcutKeys(true);
         }
     }
+    // Said while the console and its log file still exist.
+    StartupChecks::StartUpdater(globals.runUpdaterAtExit != 0, globals.updaterPath, globals.updaterParameters);
     DeleteConsole(globals);
     globals.instanceLock.Release();
     if (mediaCenter)
         StartupChecks::RestartMediaCenterShell();
-    StartupChecks::StartUpdater(globals.runUpdaterAtExit != 0, globals.updaterPath);
     globals.window.reset();
     SetPlatformThreadStarter(previousStarter);
     SetMessageBoxHook(previousBox);

@@ -21,10 +21,28 @@ PatchSlotCache::PatchSlotCache(Renderer_Z& renderer)
 {
 }
 
+PatchSlotCache::~PatchSlotCache()
+{
+    for (auto& element : uncached)
+        FreePatchPayload(*element);
+}
+
 void PatchSlotCache::Update()
 {
     list.Age();
     list.Trim();
+    uncachedInUse = 0;
+}
+
+PatchElement& PatchSlotCache::TakeUncached()
+{
+    // The records queued this frame point into these elements until the frame is drawn, so they
+    // are only reused once Update has run.
+    if (uncachedInUse == uncached.size()) {
+        uncached.push_back(std::make_unique<PatchElement>());
+        PatchConstant_Z::Init(*uncached.back(), grids);
+    }
+    return *uncached[uncachedInUse++];
 }
 
 void PatchSlotCache::Flush()

@@ -170,9 +170,12 @@ void SurfacePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
         uint16_t& slot = slots[i];
         if (slot == kNoSlot) {
             const uint32_t taken = list.Take(this, static_cast<uint16_t>(i));
-            if (taken >= kNoSlot) {
-                // More entries than a patch's slot word can name: the patch waits for room.
-                list.Release(taken);
+            if (taken == kNoSlot) {
+                // Every slot a patch's slot word can name is taken: drawn uncached, tessellated
+                // again each frame until a slot is free.
+                PatchElement& element = cache->TakeUncached();
+                FillPatchLevel(element, n, *this, patch, *renderer);
+                QueueRecords(*renderer, element, n, const_cast<Material_Z*>(previous), f, distance);
                 continue;
             }
             slot = static_cast<uint16_t>(taken);

@@ -9,9 +9,10 @@
 #include <vector>
 
 /// A list of blocks of one size, the unit of ageing and trimming of the surface slot caches. A
-/// slot is addressed across the list as block number x block size + slot in the block. Blocks are
-/// added when every slot is taken and removed only by trimming, from the end. The payload hooks
-/// construct a new block's payloads and free them before the block goes. Main thread.
+/// slot is addressed across the list as block number x block size + slot in the block, and its owner
+/// keeps it in 16 bits: the list holds at most as many blocks as leave every slot below kNoSlot (65
+/// of 1000). Blocks are added when every slot is taken and removed only by trimming, from the end.
+/// The payload hooks construct a new block's payloads and free them before the block goes. Main thread.
 template <class Payload>
 class SurfaceSlotList {
 public:
@@ -25,7 +26,8 @@ public:
     SurfaceSlotList(const SurfaceSlotList&) = delete;
     SurfaceSlotList& operator=(const SurfaceSlotList&) = delete;
 
-    /// A slot for the owner's part, in the first block with a free one, else in a new last block.
+    /// A slot for the owner's part, in the first block with a free one, else in a new last block;
+    /// kNoSlot, with no block added, when every slot that 16 bits can name is taken.
     uint32_t Take(SurfaceSlotOwner* owner, uint16_t part)
     {
         for (size_t b = 0; b < blocks.size(); ++b) {
@@ -33,6 +35,8 @@ public:
             if (index >= 0)
                 return static_cast<uint32_t>(b * blockSize + static_cast<size_t>(index));
         }
+        if (blocks.size() >= MaxBlocks())
+            return SurfaceSlotOwner::kNoSlot;
         AddBlock();
         return static_cast<uint32_t>((blocks.size() - 1) * blockSize +
                                      static_cast<size_t>(blocks.back()->Take(owner, part)));
@@ -91,6 +95,8 @@ public:
     }
 
     size_t BlockCount() const { return blocks.size(); }
+    /// The most blocks whose slots all stay below kNoSlot.
+    size_t MaxBlocks() const { return SurfaceSlotOwner::kNoSlot / blockSize; }
     SurfaceSlotBlock<Payload>& Block(size_t index) { return *blocks[index]; }
     uint32_t Total() const { return total; }
     uint32_t Maximum() const { return maximum; }

@@ -4,8 +4,11 @@
 #include "platform/modules/LivesockVDP_Z.h"
 #include "platform/modules/ComDBodbc_Z.h"
 #include "platform/modules/PlatformModuleCommands.h"
+#include "platform/modules/ScoreDatabaseSettings.h"
+#include "platform/os/WinGlobals.h"
 #include "platform/modules/WinLiveNetManager_Z.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +64,40 @@ TEST_F(PlatformModuleCommandsTest, StartingTheNetManagerMakesTheProcessWideTrans
     delete transport;
 }
 
-TEST_F(PlatformModuleCommandsTest, StartDataBaseMakesOneDatabaseAndRefusesASecond)
+TEST_F(PlatformModuleCommandsTest, StartDataBaseConnectsOneDatabaseOfTheSettingsAndRefusesASecond)
 {
+    TempFolder folder;
+    const std::string previous = gWinGlobals.folders.data;
+    gWinGlobals.folders.data = folder.Path();
     EXPECT_TRUE(console.Run("StartDataBase"));
-    void* database = gData.netSecondary;
+    auto* database = static_cast<ComDBodbc_Z*>(gData.netSecondary);
     ASSERT_NE(database, nullptr);
+    EXPECT_TRUE(database->IsConnected());
+    const std::string file = folder / ScoreDatabaseSettings::kDefaultName;
+    EXPECT_NE(std::string(console->History()).find(">! Score database: driver SQLite3, file " + file + ", 10 workers"),
+              std::string::npos)
+        << console->History();
     EXPECT_FALSE(console.Run("StartDataBase"));
     EXPECT_EQ(gData.netSecondary, database);
+    delete database;
+    gData.netSecondary = nullptr;
+    gWinGlobals.folders.data = previous;
+}
+
+TEST_F(PlatformModuleCommandsTest, StartDataBaseSaysSoWhenTheDatabaseCannotBeReached)
+{
+    TempFolder folder;
+    const std::string previous = gWinGlobals.folders.data;
+    gWinGlobals.folders.data = folder / "no/such/folder/";
+    EXPECT_FALSE(console.Run("StartDataBase"));
+    auto* database = static_cast<ComDBodbc_Z*>(gData.netSecondary);
+    ASSERT_NE(database, nullptr) << "the client stays, unconnected";
+    EXPECT_FALSE(database->IsConnected());
+    EXPECT_NE(std::string(console->History()).find(">? StartDataBase: no connection to the score database (driver "
+                                                   "SQLite3, file " + folder.Path() + "no/such/folder/scores.db)"),
+              std::string::npos)
+        << console->History();
+    gWinGlobals.folders.data = previous;
 }
 
 TEST_F(PlatformModuleCommandsTest, StartIGAAnswersTrue)

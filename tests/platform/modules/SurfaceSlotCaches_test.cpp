@@ -155,3 +155,18 @@ TEST(SurfaceSlotCaches, CacheBAgesBothListsAndFlushesThemWithTheirOwnTables)
     }
     renderer.Close();
 }
+
+TEST(SurfaceSlotListBound, With65000SlotsInUseTheNextTakeIsRefusedAndAddsNoBlock)
+{
+    RecordingSlotOwner owner;
+    SurfaceSlotList<PlainPayload> list{PatchSlotCache::kBlockSize, 0, nullptr, nullptr};
+    EXPECT_EQ(list.MaxBlocks(), 65u);
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < 65000; ++i)
+        last = list.Take(&owner, static_cast<uint16_t>(i % 1000));
+    EXPECT_EQ(last, 64999u);
+    EXPECT_EQ(list.Take(&owner, 1), SurfaceSlotOwner::kNoSlot) << "16 bits name no 66th block";
+    EXPECT_EQ(list.BlockCount(), 65u);
+    list.Release(31234);
+    EXPECT_EQ(list.Take(&owner, 2), 31234u) << "a freed slot is taken again";
+}

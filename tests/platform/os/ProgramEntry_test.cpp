@@ -1738,6 +1738,21 @@ TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
     EXPECT_NE(log.find(">? Script not found: missing.tsc\r\n"), std::string::npos) << log;
 }
 
+TEST_F(ProgramEntryTest, APipedStartDataBaseConnectsTheGameToTheSettingsDatabase)
+{
+    std::filesystem::create_directories(folder / "home/.config/ridgerun");
+    folder.Write("home/.config/ridgerun/settings.txt",
+                 "[Software\\ridgerun]\n\"ScoreDatabaseDriver\"=\"SQLite3\"\n\"ScoreDatabaseName\"=\"race.db\"\n");
+    game.arguments = {"-NullRender", "-L"};
+    game.inputText = "StartDataBase\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
+    const std::string file = folder / "home/.local/share/ridgerun/race.db";
+    const std::string log = TempFolder::Read(LogFile());
+    EXPECT_NE(log.find(">! Score database: driver SQLite3, file " + file + ", 10 workers\r\n"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 TEST_F(ProgramEntryTest, ASecondInstanceSaysSoAndEnds)
 {
     InstanceLock running;

@@ -502,6 +502,30 @@ TEST_F(SurfaceDrawTest, TheCacheKeepsATessellationUntilItAgesOutAndThenMakesTheS
     again.vertexBuffer->Unlock();
 }
 
+TEST_F(SurfaceDrawTest, WithEverySlotTakenAPatchIsDrawnUncachedAndTakesASlotOnceOneIsFree)
+{
+    struct SilentOwner : SurfaceSlotOwner {
+        void ForgetSlot(uint32_t, uint16_t) override {}
+    } others;
+    for (uint32_t i = 0; i < 65000; ++i)
+        cache.List().Take(&others, static_cast<uint16_t>(i % 1000));
+    Material_Z& material = MakeMaterial("SHOWN", 1);
+    UsePatches(1, &material);
+    Draw();
+    ASSERT_EQ(renderer.queued.size(), 1u) << "drawn all the same";
+    EXPECT_EQ(surface->SlotOf(0), SurfaceSlotOwner::kNoSlot);
+    EXPECT_EQ(cache.List().BlockCount(), 65u);
+    EXPECT_EQ(cache.UncachedInUse(), 1u);
+    ASSERT_NE(renderer.queued[0].record, nullptr);
+    EXPECT_NE(renderer.queued[0].record->vertexBuffer, nullptr) << "tessellated into the uncached element";
+    cache.Update();
+    EXPECT_EQ(cache.UncachedInUse(), 0u);
+    cache.List().Release(4321);
+    Draw();
+    EXPECT_EQ(surface->SlotOf(0), 4321u);
+    EXPECT_EQ(cache.UncachedInUse(), 0u);
+}
+
 TEST_F(SurfaceDrawTest, MinimizeAndDestructionGiveEveryEntryBack)
 {
     Material_Z& material = MakeMaterial("SHOWN", 1);
