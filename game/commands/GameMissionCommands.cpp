@@ -504,14 +504,14 @@ bool CmdTeleportToMission()
     if (mission == nullptr)
         return false;
     const int32_t set = module->MakeProgressionView().set;
-    if (mission->open[set] == 0) {
+    if (mission->sets[set].unlocked == 0) {
         const int32_t rule = RuleOpeningMission(*module, mission);
         if (rule >= 0) {
             module->Progression().rules.Remove(static_cast<uint32_t>(rule));
             module->ApplyUnlocks();
         }
     }
-    mission->isNew[set] = 0;
+    mission->sets[set].third = 0;
     const VisibleObjectMgr_G* visible = MissionVisibleObjects();
     if (const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr) {
         for (const MissionInfo& race : *races)

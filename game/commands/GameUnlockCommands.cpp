@@ -116,7 +116,7 @@ bool CmdForceUnlock()
         return true;
     const int32_t set = module->MakeProgressionView().set;
     LevelAdvancement_G::SetMissionDone(*mission, set);
-    mission->open[set] = 1;
+    mission->sets[set].unlocked = 1;
     return true;
 }
 

@@ -259,10 +259,10 @@ TEST_F(HubCareerTest, CareerConditionsNameAHubsRaceAndOpenWithItsMedal)
     EXPECT_STREQ(Rules()[0].target.text, "M WEST quarry");
     module->ApplyUnlocks();
     EXPECT_EQ(Races()[1].unlocked, 1) << "a career race opens as a target";
-    EXPECT_EQ(Level(1)->open, 0) << "it holds as a requirement only with a medal";
+    EXPECT_EQ(Level(1)->progress.unlocked, 0) << "it holds as a requirement only with a medal";
     Races()[1].medalState = 2;
     module->ApplyUnlocks();
-    EXPECT_EQ(Level(1)->open, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
 }
 
 TEST_F(HubCareerTest, CareerConditionsWithoutTheirHubOrRaceAddNoRule)
