@@ -347,7 +347,7 @@ void UnlockCondition::Apply(const ProgressionView& view) const
         break;
     case kVehicle:
         if (view.vehicles != nullptr)
-            view.vehicles->UnlockVehicle(value2);
+            view.vehicles->SetUnlocked(value2, true);
         break;
     case kPurchase:
         if (view.shop != nullptr)

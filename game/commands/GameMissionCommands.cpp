@@ -689,8 +689,7 @@ void UnlockEverything()
 {
     UnlockAllHubs();
     if (ScriptManager_G* module = gData.scriptManager) {
-        for (int32_t i = 0; i < module->vehicles.Count(); ++i)
-            module->vehicles.UnlockVehicle(i);
+        module->vehicles.OwnAllVehicles();
         module->vehicles.allUnlocked = 1;
         for (RewardEntry& reward : module->rewards)
             reward.unlocked = 1;

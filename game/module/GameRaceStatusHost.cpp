@@ -359,7 +359,7 @@ void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
     unlocks = InGamePlayer_G::MissionHud::RaceUnlocks();
     const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
     const NameKey_Z raceKey = ComputeNameKey(0, name);
-    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, raceKey);
+    unlocks.vehicle = module.vehicles.UnlockRewardVehicle(raceKey);
     unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
     RaceUnlockList list;
     if (!FindRaceUnlockList(list, module.Progression().rules, module.MakeProgressionView(), raceKey))

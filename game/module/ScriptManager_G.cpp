@@ -47,6 +47,7 @@
 #include "game/module/GameItemServices.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/HubInfo.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/module/BuildStamp.h"
 #include "game/commands/ClassLog.h"
@@ -124,6 +125,8 @@ ScriptManager_G::ScriptManager_G()
 {
     discoveryServices = std::make_unique<GameDiscoveryServices>(*this);
     registryBinder = std::make_unique<ModuleRegistryBinder>();
+    // Liveries that every owner of a vehicle gets are the hubs' unlock kind 0.
+    vehicles.alwaysLiveries = [](NameKey_Z meshKey) { HubInfo::UnlockLiveryInHubs(meshKey, 0); };
 }
 
 ScriptManager_G::~ScriptManager_G()
