@@ -145,8 +145,6 @@ public:
         ++unlockPasses;
         rules.ApplyUnlocks(view, flag != 0);
     }
-    /// The mission counts as won in the view's set.
-    static void SetMissionDone(LevelMissionEntry& mission, int32_t set) { mission.sets[set != 0 ? 1 : 0].done = 1; }
     /// The display name of a mission record: "level GROUP_n" with the name of the level whose
     /// records hold it, "GROUP_n" when no level of the list holds it (n counts from 1).
     static std::string FormatMissionName(const DynArray_Z<Handle_Z, 32>& levels, const LevelMissionEntry& mission);

@@ -419,6 +419,27 @@ void UnlockList::ForceUnlockDepth(const ProgressionView& view, uint32_t index, i
     }
 }
 
+void UnlockList::UnlockMission(const ProgressionView& view, LevelMissionEntry& mission)
+{
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        if (entries[i].target.kind == UnlockCondition::kMission && entries[i].target.Mission(view) == &mission) {
+            ForceUnlock(view, i);
+            return;
+        }
+    }
+    mission.sets[view.set].unlocked = 1;
+}
+
+void UnlockList::ForceUnlockLevel(const ProgressionView& view, int32_t levelIndex)
+{
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        if (entries[i].target.kind == UnlockCondition::kLevel && entries[i].target.value == levelIndex) {
+            ForceUnlock(view, i);
+            return;
+        }
+    }
+}
+
 int32_t MissionReference(int32_t levelIndex, int32_t entryIndex)
 {
     return levelIndex * kReferenceEntrySpan + entryIndex + 1;

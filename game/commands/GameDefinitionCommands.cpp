@@ -5,6 +5,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/text/TextLanguage.h"
@@ -32,10 +33,7 @@ const Console_Z& DefCon()
 // (or not a number) saturates instead of overflowing the conversion.
 int32_t RoundedWord(int index)
 {
-    const float rounded = std::trunc(DefCon().Value(index) + 0.5f);
-    if (!(rounded > -2147483648.0f))
-        return rounded < 0.0f ? INT32_MIN : 0;
-    return rounded >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(rounded);
+    return SaturatingTruncToInt(DefCon().Value(index) + 0.5f);
 }
 
 // The leading decimal digits of the word (an optional "-"); other text gives 0.

@@ -266,6 +266,7 @@ void CompleteUpToLevel(ScriptManager_G& module)
     if (level == nullptr)
         return;
     module.MarkProgressDoneUpTo(level->index);
+    module.Progression().rules.ForceUnlockLevel(module.MakeProgressionView(), level->index);
     if (con.WordCount() >= 3 && std::string(con.Word(2)) == "ONLY")
         if (auto* agent = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
             agent->onlyLevel = level->index;

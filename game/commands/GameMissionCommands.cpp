@@ -733,8 +733,8 @@ bool CmdSwitchLockAllState()
 bool CmdBuyAll()
 {
     if (ScriptManager_G* module = gData.scriptManager) {
-        for (int32_t kind : {ExtrasShop_G::kKindC, ExtrasShop_G::kKindA, ExtrasShop_G::kKindB})
-            module->extrasShop.BuyAllOfKind(kind);
+        for (int32_t type : {CPurchase::kConceptArt, CPurchase::kMovieClip, CPurchase::kMovieStill})
+            module->extrasShop.UnlockAllOfType(type);
     }
     return true;
 }

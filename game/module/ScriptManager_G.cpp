@@ -58,6 +58,7 @@
 #include "game/commands/GameInputCommands.h"
 #include "game/commands/GameLevelCommands.h"
 #include "game/commands/GamePresentationCommands.h"
+#include "game/commands/ExtrasCommands.h"
 #include "game/commands/GamePointCommands.h"
 #include "game/commands/GameLog.h"
 #include "game/commands/ItemDebugCommands.h"
@@ -309,6 +310,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGameDefinitionCommands(console);
     RegisterGameInputCommands(console);
     RegisterGamePointCommands(console);
+    RegisterExtrasCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
     RegisterRaceEditorCommands(console);

@@ -268,11 +268,14 @@ TEST_F(MissionCommandTest, LockAllStateRaisesTheBalanceOnlyWhenItTurnsOn)
 TEST_F(MissionCommandTest, BuyAllAndBeRichReachTheExtrasShop)
 {
     ExtrasShop_G& shop = module->extrasShop;
-    for (int32_t kind : {16, 32, 64, 8})
-        shop.Add({kind, 0});
+    shop.Append(std::make_unique<CPurchaseMovieClip>());
+    shop.Append(std::make_unique<CPurchaseMovieStill>());
+    shop.Append(std::make_unique<CPurchaseConceptArt>());
+    shop.Append(std::make_unique<CPurchaseCheat>());
     ASSERT_TRUE(console.Run("BuyAll"));
-    for (const ExtrasShop_G::Purchase& purchase : shop.Purchases())
-        EXPECT_EQ(purchase.bought, purchase.kind == 8 ? 0 : 1) << purchase.kind;
+    for (int32_t i = 0; i < shop.Count(); ++i)
+        EXPECT_EQ(shop.At(i)->locked, shop.At(i)->typeBit == CPurchase::kCheat ? 1 : 0) << shop.At(i)->typeBit;
+    EXPECT_EQ(shop.boughtAll, 1);
     EXPECT_EQ(shop.changed, 1);
     shop.changed = 0;
     ASSERT_TRUE(console.Run("BeRich"));

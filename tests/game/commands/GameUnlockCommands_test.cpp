@@ -3,6 +3,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/ExtrasShop_G.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -123,10 +124,46 @@ TEST_F(UnlockTest, RuleDetailsAndForcedMissionsFollowTheirTarget)
     EXPECT_EQ(Rules()[0].playLevel, 0);
     EXPECT_EQ(module->FindMissionByReference(Rules()[0].playMission), &Mission(1));
     ASSERT_TRUE(console.Run("ForceUnLock x WL1 MISSION_GLOBAL5"));
-    EXPECT_EQ(Mission(1).sets[0].done, 1);
-    EXPECT_EQ(Mission(1).sets[0].unlocked, 1);
+    EXPECT_EQ(Mission(1).sets[0].done, 0);
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 1) << "no rule opens it: it opens at once";
     EXPECT_EQ(module->FindConditionMission("WL1", "MISSION_GLOBAL3"), &Mission(0));
     EXPECT_EQ(module->FindConditionMission("WL1", "MISSION_GLOBAL4"), nullptr);
+}
+
+TEST_F(UnlockTest, APurchaseRuleOpensASoloItemOnceItsRequirementHolds)
+{
+    Define({"AddExtraSolo SOLO_SET 1 2 -1 SOLO_LABEL", "UnlockNeed PURCHASE SOLO_SET MISSION WL1 MISSION_GLOBAL3"});
+    const CPurchase& item = *module->extrasShop.At(0);
+    EXPECT_EQ(item.price, -1);
+    EXPECT_EQ(static_cast<const CPurchaseSolo&>(item).groupValue, 3);
+    Pass();
+    EXPECT_EQ(item.locked, 1);
+    Mission(0).sets[0].done = 1;
+    Pass();
+    EXPECT_EQ(item.locked, 0);
+}
+
+TEST_F(UnlockTest, ForcingAMissionOrALevelMakesWhatItsFirstRuleNeedsHold)
+{
+    Define({"UnlockNeed MISSION WL1 MISSION_GLOBAL5 MISSION WL1 MISSION_GLOBAL3",
+            "UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL5"});
+    UnlockList& rules = Rules();
+    rules.ForceUnlockLevel(module->MakeProgressionView(), 1);
+    EXPECT_EQ(Mission(0).sets[0].done, 1) << "the chain is forced from its start";
+    EXPECT_EQ(Mission(1).sets[0].done, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 0) << "forcing makes requirements hold; the pass opens the targets";
+    Pass();
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
+
+    Mission(0).sets[0] = MissionFlags();
+    Mission(1).sets[0] = MissionFlags();
+    rules.UnlockMission(module->MakeProgressionView(), Mission(1));
+    EXPECT_EQ(Mission(0).sets[0].done, 1) << "the rule that targets it is forced";
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 0);
+    Rules().Clear();
+    rules.UnlockMission(module->MakeProgressionView(), Mission(1));
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 1) << "without a rule it opens at once";
 }
 
 TEST_F(UnlockTest, TeleportToMissionOpensTheEntryClearsItsMarkAndGoesToItsRace)
@@ -224,9 +261,9 @@ TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
     hub.number = 7;
     hub.nameKey = NameKeyOf("CANYON");
     HubInfo::List().push_back(hub);
-    ExtrasShop_G::Purchase item;
-    item.nameKey = NameKeyOf("CHEAT_FLY");
-    module->extrasShop.Add(item);
+    auto item = std::make_unique<CPurchaseCheat>();
+    item->nameKey = NameKeyOf("CHEAT_FLY");
+    module->extrasShop.Append(std::move(item));
 
     Define({"UnlockNeed VEHICLE Buggy HUB CANYON", "UnlockNeed PURCHASE CHEAT_FLY VEHICLE Buggy"});
     ASSERT_EQ(Rules().Count(), 2u);
@@ -235,11 +272,11 @@ TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
     EXPECT_EQ(Rules()[1].target.value, 0) << "the shop item's index";
     Pass();
     EXPECT_EQ(module->vehicles.entries[0].unlocked, 0) << "the hub is closed";
-    EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 1);
+    EXPECT_EQ(module->extrasShop.At(0)->locked, 1);
     HubInfo::List()[0].Unlock();
     Pass();
     EXPECT_EQ(module->vehicles.entries[0].unlocked, 1);
-    EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 0) << "the vehicle opened the item in the next pass";
+    EXPECT_EQ(module->extrasShop.At(0)->locked, 0) << "the vehicle opened the item in the next pass";
     EXPECT_EQ(module->extrasShop.changed, 1);
 }
 
