@@ -60,6 +60,7 @@
 #include "game/commands/GamePresentationCommands.h"
 #include "game/commands/ExtrasCommands.h"
 #include "game/commands/GamePointCommands.h"
+#include "game/commands/PilotLiveryCommands.h"
 #include "game/commands/GameLog.h"
 #include "game/commands/ItemDebugCommands.h"
 #include "game/commands/GameMissionCommands.h"
@@ -311,6 +312,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGameInputCommands(console);
     RegisterGamePointCommands(console);
     RegisterExtrasCommands(console);
+    RegisterPilotLiveryCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
     RegisterRaceEditorCommands(console);

@@ -1,18 +1,6 @@
 #include "game/vehicles/VehicleInfo.h"
 
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-// The decimal number after a colour word's letter, in 0..1; 0 when the word lacks the letter.
-float ColourPart(const char* letter)
-{
-    constexpr float kByteScale = 1.0f / 255.0f;
-    return letter != nullptr ? static_cast<float>(std::atoi(letter + 1)) * kByteScale : 0.0f;
-}
-
-} // namespace
+#include "game/vehicles/ColourWord.h"
 
 void VehicleInfo::SetUnlocked(bool flag, AlwaysLiveryUnlock alwaysLiveries)
 {
@@ -45,13 +33,6 @@ void VehicleInfo::SetOwned(bool flag, AlwaysLiveryUnlock alwaysLiveries)
 
 void VehicleInfo::AddColour(const char* word)
 {
-    if (word[0] == '\0')
-        return;
-    // The green and blue parts start at the first "G" and "B" after the leading "R".
-    const char* green = std::strchr(word + 1, 'G');
-    const char* blue = std::strchr(word + 1, 'B');
     const int32_t slot = colourCount < kMaxColours ? colourCount++ : kMaxColours - 1;
-    colours[slot][0] = ColourPart(word);
-    colours[slot][1] = ColourPart(green);
-    colours[slot][2] = ColourPart(blue);
+    ReadColourWord(word, colours[slot]);
 }
