@@ -42,10 +42,10 @@ TEST_F(GameLogTest, TheCareerLinesListTheCatalogueTheExtrasAndThePilotLiveries)
     module->extrasShop.Append(std::move(item));
     module->pilotLiveries.Add("HEAD1", 2, 0, "ALWAYS").colourCount = 0;
     module->pilotLiveries.EndOfParse();
-    char mesh[64];
+    char mesh[128];
     std::snprintf(mesh, sizeof(mesh), "  vehicle 0 mesh 0x%08x class 5 road 0 price 900 unlocked 0 owned 0 ratings",
                   static_cast<unsigned>(NameKeyOf("MESH_A")));
-    char head[64];
+    char head[128];
     std::snprintf(head, sizeof(head), "  pilot livery 0 item 0x%08x part 0 variant 2 unlocked 1 reward 0x00000000",
                   static_cast<unsigned>(NameKeyOf("HEAD1")));
     const std::string text = GameLogText(*module);
