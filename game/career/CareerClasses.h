@@ -131,6 +131,7 @@ class CharsData_G : public BaseObject_Z {
 public:
     static constexpr size_t kNameChars = 32;
     char name[kNameChars] = {};
+    uint8_t flag = 0;
 };
 /// The progression: the unlock rules, the state they open besides the levels' own records (the
 /// ability mask and the difficulty modes) and the pass that applies them.

@@ -54,7 +54,7 @@ static_assert(sizeof(LevelRtcEntry) == 136);
 struct MissionFlags {
     uint8_t unlocked = 0;
     uint8_t done = 0;
-    /// Set when the mission opened since the player last looked at it; only cleared otherwise.
+    /// Marks a mission opened since the player last looked at it.
     uint8_t third = 0;
 };
 
@@ -62,7 +62,7 @@ struct MissionFlags {
 /// the volumes read. Two flag sets: the mission manager's flag (its launch mode) picks the second
 /// when set, else the first. Fields in record order; a new record has each field's initialiser.
 ///
-/// | the game's older name          | field                                   |
+/// | what other code calls it       | field                                   |
 /// |--------------------------------|-----------------------------------------|
 /// | `kind` (mission family)        | `group`                                 |
 /// | `open[set]`, `won[set]`        | `sets[set].unlocked`, `sets[set].done`  |
