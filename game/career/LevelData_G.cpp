@@ -3,6 +3,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "game/career/CareerClasses.h"
 
 #include <cstring>
@@ -150,6 +151,23 @@ const LevelDataEntry* LevelData_G::FindDataEntry(NameKey_Z entryKey) const
 {
     for (const LevelDataEntry& entry : dataEntries)
         if (entry.key == entryKey)
+            return &entry;
+    return nullptr;
+}
+
+bool LevelData_G::IsEntryResident(const LevelDataEntry& entry, const SystemDatas_Z& system)
+{
+    if (entry.name[0] == '\0')
+        return false;
+    // The name "LoadMaterialLib" gives the library it loads.
+    const std::string path = std::string("DB:>") + entry.pathPrefix + entry.name + ".TOTEMBITMAP";
+    return system.FindMaterialLib(NameKeyOf(path.c_str())).Get() != nullptr;
+}
+
+const LevelDataEntry* LevelData_G::FindResidentEntry(NameKey_Z entryKey, const SystemDatas_Z& system) const
+{
+    for (const LevelDataEntry& entry : dataEntries)
+        if (entry.key == entryKey && IsEntryResident(entry, system))
             return &entry;
     return nullptr;
 }

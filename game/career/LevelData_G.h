@@ -10,6 +10,7 @@
 class Console_Z;
 class ConsoleInterp_Z;
 class MusicManager_G;
+class SystemDatas_Z;
 
 /// Copies text into a fixed text field with its terminator; false, leaving the field as it was,
 /// when the text does not fit.
@@ -203,6 +204,11 @@ public:
     void RemoveMaterialLibs(const LevelDataEntry& entry, bool atOnce, ConsoleInterp_Z& interp, Console_Z& console) const;
     /// The data entry with that key, or null.
     const LevelDataEntry* FindDataEntry(NameKey_Z entryKey) const;
+    /// The entry has a big-file name and the library that "LoadMaterialLib prefix+name" loads is
+    /// among the system's material libraries.
+    static bool IsEntryResident(const LevelDataEntry& entry, const SystemDatas_Z& system);
+    /// The first entry with that key that is resident, or null.
+    const LevelDataEntry* FindResidentEntry(NameKey_Z entryKey, const SystemDatas_Z& system) const;
     /// The position of the first cut-scene whose name has that key, or -1.
     int32_t FindCutScene(NameKey_Z nameKey) const;
 

@@ -1,7 +1,11 @@
 #include "game/career/LevelData_G.h"
 
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/world/MaterialObj_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "game/career/CareerClasses.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
@@ -175,6 +179,30 @@ TEST_F(LevelDataTest, MaterialLibrariesArePostedWithTheirBigFileAndNamesThatWoul
     }
     EXPECT_TRUE(Logged(">? LoadMaterialLibs: the name \"A;B\""));
     EXPECT_TRUE(Logged(">? RemoveMaterialLibs: the name"));
+}
+
+TEST_F(LevelDataTest, AnEntryIsResidentOnceTheLibraryItsLineLoadsIsTheSystems)
+{
+    classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
+    classes->RegisterClass("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
+    AddEntry("LOADING", "", "");
+    AddEntry("LOADING", "LOAD01", "");
+    const NameKey_Z loading = NameKeyOf("LOADING");
+    {
+        SystemDatas_Z system;
+        EXPECT_EQ(level.FindResidentEntry(loading, system), nullptr);
+        auto& library = classes.Make<MaterialObj_Z>("MaterialObj_Z", "DB:>LOAD01.TOTEMBITMAP");
+        std::vector<uint8_t> bytes;
+        ByteWriter writer(bytes);
+        for (const uint32_t word : {1u, 1u, 0u})
+            writer.WriteU32(word);
+        ByteReader reader(bytes.data(), bytes.size());
+        ASSERT_TRUE(library.Load(reader));
+        ASSERT_TRUE(system.LoadMaterialLib("DB:>LOAD01.TOTEMBITMAP"));
+        EXPECT_FALSE(LevelData_G::IsEntryResident(level.dataEntries[0], system)) << "no big-file name";
+        EXPECT_EQ(level.FindResidentEntry(loading, system), &level.dataEntries[1]);
+    }
+    classes->CheckHandles();
 }
 
 TEST_F(LevelDataTest, LaunchEntriesGivePlayLevelOrPlayLevelMultiAndRefuseANameWithABlank)
