@@ -55,6 +55,16 @@ inline int32_t FloorToInt(float x) { return static_cast<int32_t>(std::floor(x));
 /// Conversion toward zero, for counts, indices and the fields that are stated as truncated.
 inline int32_t TruncToInt(float x) { return static_cast<int32_t>(std::trunc(x)); }
 
+/// Conversion toward zero of a number read from outside input: beyond the int32 range it
+/// saturates, and a value that is not a number gives 0.
+inline int32_t SaturatingTruncToInt(float x)
+{
+    const float t = std::trunc(x);
+    if (!(t > -2147483648.0f))
+        return t < 0.0f ? INT32_MIN : 0;
+    return t >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(t);
+}
+
 /// Nearest integer with halves rounded up: floor(x + 0.5).
 inline int32_t RoundToInt(float x) { return static_cast<int32_t>(std::floor(x + 0.5f)); }
 

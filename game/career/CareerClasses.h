@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The career's, the save's and the game services' managers and data in their least form.
@@ -109,7 +110,10 @@ public:
     /// Makes the manager choose its music afresh: the music fades out over 0.5 s, the fade flag
     /// clears, the level factor returns to 1 and both track selections to none.
     void ResetMusic();
+    /// The track that the front end plays, by its index in the table.
+    void SetMenuTrack(int32_t index) { menuTrack = index; }
     uint32_t flags = 0;
+    int32_t menuTrack = 0;
     float volume = 1.0f;
     int32_t currentTrack = -1;
     int32_t nextTrack = -1; ///< the second track selection
@@ -127,6 +131,7 @@ class CharsData_G : public BaseObject_Z {
 public:
     static constexpr size_t kNameChars = 32;
     char name[kNameChars] = {};
+    uint8_t flag = 0;
 };
 /// The progression: the unlock rules, the state they open besides the levels' own records (the
 /// ability mask and the difficulty modes) and the pass that applies them.
@@ -141,8 +146,13 @@ public:
         ++unlockPasses;
         rules.ApplyUnlocks(view, flag != 0);
     }
-    /// The mission counts as won in the view's set.
-    static void SetMissionDone(LevelMissionEntry& mission, int32_t set) { mission.won[set != 0 ? 1 : 0] = 1; }
+    /// The display name of a mission record: "level GROUP_n" with the name of the level whose
+    /// records hold it, "GROUP_n" when no level of the list holds it (n counts from 1).
+    static std::string FormatMissionName(const DynArray_Z<Handle_Z, 32>& levels, const LevelMissionEntry& mission);
+    /// "PlayLevel level player" for one player, "PlayLevelMulti level player..." for more (the
+    /// names up to the first empty one). False, out empty, when a name may not go into a console
+    /// line (">?" logged).
+    static bool FormatLaunchCommand(const LevelLaunchEntry& entry, std::string& out);
     /// The per-level progress lists start empty again.
     void ClearLevelProgress() { ++progressResets; }
     /// The view's state pointers aimed at this record's ability mask and difficulty bytes.

@@ -1,31 +1,49 @@
 #include "game/career/ExtrasShop_G.h"
 
-void ExtrasShop_G::BuyAllOfKind(int32_t kind)
+int32_t ExtrasShop_G::Append(std::unique_ptr<CPurchase> item)
 {
-    for (Purchase& purchase : purchases) {
-        if (purchase.kind == kind)
-            purchase.bought = 1;
-    }
-    changed = 1;
+    item->listPosition = Count();
+    items.push_back(std::move(item));
+    return Count() - 1;
 }
 
-int32_t ExtrasShop_G::FindByNameKey(uint32_t key) const
+CPurchase* ExtrasShop_G::At(int32_t position) const
 {
-    for (size_t i = 0; i < purchases.size(); ++i)
-        if (purchases[i].nameKey == key)
-            return static_cast<int32_t>(i);
+    return position >= 0 && position < Count() ? items[static_cast<size_t>(position)].get() : nullptr;
+}
+
+CPurchase* ExtrasShop_G::FindPurchase(NameKey_Z key) const
+{
+    return At(FindByNameKey(key));
+}
+
+int32_t ExtrasShop_G::FindByNameKey(NameKey_Z key) const
+{
+    for (const std::unique_ptr<CPurchase>& item : items)
+        if (item->nameKey == key)
+            return item->listPosition;
     return -1;
 }
 
-bool ExtrasShop_G::IsItemUnlocked(int32_t index) const
+bool ExtrasShop_G::IsItemUnlocked(int32_t position) const
 {
-    return index >= 0 && static_cast<size_t>(index) < purchases.size() && purchases[static_cast<size_t>(index)].locked == 0;
+    const CPurchase* item = At(position);
+    return item != nullptr && item->locked == 0;
 }
 
-void ExtrasShop_G::UnlockItem(int32_t index)
+void ExtrasShop_G::UnlockItem(int32_t position)
 {
-    if (index < 0 || static_cast<size_t>(index) >= purchases.size())
-        return;
-    purchases[static_cast<size_t>(index)].locked = 0;
+    if (CPurchase* item = At(position)) {
+        item->SetLocked(0);
+        changed = 1;
+    }
+}
+
+void ExtrasShop_G::UnlockAllOfType(int32_t typeBit)
+{
+    for (const std::unique_ptr<CPurchase>& item : items)
+        if (item->typeBit == typeBit)
+            item->SetLocked(0);
+    boughtAll = 1;
     changed = 1;
 }

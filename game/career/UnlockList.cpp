@@ -105,11 +105,11 @@ bool UnlockAllMissionsDone(const ProgressionView& view, bool force)
         auto* level = dynamic_cast<LevelData_G*>(handle.Get());
         if (level == nullptr)
             continue;
-        for (LevelMissionEntry& mission : level->missions) {
+        for (LevelMissionEntry& mission : level->progress.missions) {
             if (force)
-                mission.won[view.set] = 1;
-            const bool counts = mission.kind >= 0 && mission.kind < 2 && view.familyCounts[mission.kind] != 0;
-            if (counts && mission.won[view.set] == 0)
+                mission.sets[view.set].done = 1;
+            const bool counts = mission.group >= 0 && mission.group < 2 && view.familyCounts[mission.group] != 0;
+            if (counts && mission.sets[view.set].done == 0)
                 done = false;
         }
     }
@@ -157,7 +157,8 @@ bool ParseMissionKey(NameKey_Z key, int32_t& family, int32_t& number)
     char name[64];
     for (int32_t f = 0; f < static_cast<int32_t>(std::size(kUnlockMissionFamilies)); ++f) {
         for (int32_t n = 0; n < kUnlockMissionNumbers; ++n) {
-            std::snprintf(name, sizeof(name), "MISSION_%s%d", kUnlockMissionFamilies[f], n);
+            // Names count from 1: "MISSION_GLOBAL7" is number 6 of its group.
+            std::snprintf(name, sizeof(name), "MISSION_%s%d", kUnlockMissionFamilies[f], n + 1);
             if (NameKeyOf(name) == key) {
                 family = f;
                 number = n;
@@ -233,8 +234,8 @@ LevelMissionEntry* UnlockCondition::Mission(const ProgressionView& view) const
     LevelData_G* level = kind == kMission ? UnlockLevelAt(view, value) : nullptr;
     if (level == nullptr)
         return nullptr;
-    for (LevelMissionEntry& mission : level->missions)
-        if (mission.kind == value2 && mission.number == value3)
+    for (LevelMissionEntry& mission : level->progress.missions)
+        if (mission.group == value2 && mission.number == value3)
             return &mission;
     return nullptr;
 }
@@ -263,11 +264,11 @@ bool UnlockCondition::IsUnlocked(const ProgressionView& view) const
         return view.abilityMask != nullptr && (*view.abilityMask & static_cast<uint32_t>(value)) != 0;
     case kLevel: {
         const LevelData_G* level = UnlockLevelAt(view, value);
-        return level != nullptr && level->open != 0;
+        return level != nullptr && level->progress.unlocked != 0;
     }
     case kMission: {
         const LevelMissionEntry* mission = Mission(view);
-        return mission != nullptr && mission->open[view.set] != 0;
+        return mission != nullptr && mission->sets[view.set].unlocked != 0;
     }
     case kVehicle:
         return view.vehicles != nullptr && view.vehicles->IsUnlocked(value2);
@@ -313,8 +314,8 @@ bool UnlockCondition::Holds(const ProgressionView& view, bool force) const
         if (mission == nullptr)
             return false;
         if (force)
-            mission->won[view.set] = 1;
-        return mission->won[view.set] != 0;
+            mission->sets[view.set].done = 1;
+        return mission->sets[view.set].done != 0;
     }
     default:
         return false;
@@ -330,7 +331,7 @@ void UnlockCondition::Apply(const ProgressionView& view) const
         break;
     case kLevel:
         if (LevelData_G* level = UnlockLevelAt(view, value))
-            level->open = 1;
+            level->progress.unlocked = 1;
         break;
     case kDifficulty:
         if (view.difficultyUnlocked != nullptr && value >= 1 && value <= kUnlockDifficultyModes)
@@ -338,7 +339,7 @@ void UnlockCondition::Apply(const ProgressionView& view) const
         break;
     case kMission:
         if (LevelMissionEntry* mission = Mission(view))
-            mission->open[view.set] = 1;
+            mission->sets[view.set].unlocked = 1;
         break;
     case kCareer:
         if (MissionInfo* race = CareerRace(view))
@@ -346,7 +347,7 @@ void UnlockCondition::Apply(const ProgressionView& view) const
         break;
     case kVehicle:
         if (view.vehicles != nullptr)
-            view.vehicles->UnlockVehicle(value2);
+            view.vehicles->SetUnlocked(value2, true);
         break;
     case kPurchase:
         if (view.shop != nullptr)
@@ -418,6 +419,27 @@ void UnlockList::ForceUnlockDepth(const ProgressionView& view, uint32_t index, i
     }
 }
 
+void UnlockList::UnlockMission(const ProgressionView& view, LevelMissionEntry& mission)
+{
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        if (entries[i].target.kind == UnlockCondition::kMission && entries[i].target.Mission(view) == &mission) {
+            ForceUnlock(view, i);
+            return;
+        }
+    }
+    mission.sets[view.set].unlocked = 1;
+}
+
+void UnlockList::ForceUnlockLevel(const ProgressionView& view, int32_t levelIndex)
+{
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        if (entries[i].target.kind == UnlockCondition::kLevel && entries[i].target.value == levelIndex) {
+            ForceUnlock(view, i);
+            return;
+        }
+    }
+}
+
 int32_t MissionReference(int32_t levelIndex, int32_t entryIndex)
 {
     return levelIndex * kReferenceEntrySpan + entryIndex + 1;
@@ -433,11 +455,11 @@ LevelMissionEntry* FindMissionByReference(const DynArray_Z<Handle_Z, 32>& levels
     if (static_cast<uint32_t>(level) >= levels.GetCount())
         return nullptr;
     auto* data = dynamic_cast<LevelData_G*>(levels[static_cast<uint32_t>(level)].Get());
-    if (data == nullptr || static_cast<uint32_t>(entry) >= data->missions.GetCount())
+    if (data == nullptr || static_cast<uint32_t>(entry) >= data->progress.missions.GetCount())
         return nullptr;
     if (levelIndex != nullptr)
         *levelIndex = level;
-    return &data->missions[static_cast<uint32_t>(entry)];
+    return &data->progress.missions[static_cast<uint32_t>(entry)];
 }
 
 int32_t ReferenceOfMission(const DynArray_Z<Handle_Z, 32>& levels, const LevelMissionEntry* entry)
@@ -446,8 +468,8 @@ int32_t ReferenceOfMission(const DynArray_Z<Handle_Z, 32>& levels, const LevelMi
         const auto* level = dynamic_cast<const LevelData_G*>(levels[l].Get());
         if (level == nullptr)
             continue;
-        for (uint32_t i = 0; i < level->missions.GetCount(); ++i)
-            if (&level->missions[i] == entry)
+        for (uint32_t i = 0; i < level->progress.missions.GetCount(); ++i)
+            if (&level->progress.missions[i] == entry)
                 return MissionReference(static_cast<int32_t>(l), static_cast<int32_t>(i));
     }
     return 0;

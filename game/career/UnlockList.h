@@ -116,6 +116,11 @@ public:
     void ApplyUnlocks(const ProgressionView& view, bool acknowledge);
     /// Makes the rule's target hold by forcing its requirements, recursively.
     void ForceUnlock(const ProgressionView& view, uint32_t index);
+    /// Force-unlocks the first rule whose target is that mission record; with no such rule the
+    /// record's unlocked flag of the view's set is set directly.
+    void UnlockMission(const ProgressionView& view, LevelMissionEntry& mission);
+    /// Force-unlocks the first rule whose target is the level of that index; nothing without one.
+    void ForceUnlockLevel(const ProgressionView& view, int32_t levelIndex);
 
 private:
     bool PassOnce(const ProgressionView& view);

@@ -5,6 +5,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/text/TextLanguage.h"
@@ -32,10 +33,7 @@ const Console_Z& DefCon()
 // (or not a number) saturates instead of overflowing the conversion.
 int32_t RoundedWord(int index)
 {
-    const float rounded = std::trunc(DefCon().Value(index) + 0.5f);
-    if (!(rounded > -2147483648.0f))
-        return rounded < 0.0f ? INT32_MIN : 0;
-    return rounded >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(rounded);
+    return SaturatingTruncToInt(DefCon().Value(index) + 0.5f);
 }
 
 // The leading decimal digits of the word (an optional "-"); other text gives 0.
@@ -208,41 +206,25 @@ bool FindMission(const char* word, int32_t& kind, int32_t& number)
     return ParseMissionName(word, kind, number);
 }
 
-struct PlatformWord {
-    std::string_view word;
-    uint32_t mask;
-};
-constexpr PlatformWord kPlatformWords[] = {{"ALL", 31u}, {"PC", 1u}, {"MAC", 2u}, {"PS2", 4u}, {"GC", 8u}, {"WII", 16u}};
-
-// "PC_PS2" and the like: each token joined by "_" adds its platforms.
-uint32_t PlatformMask(std::string_view words)
-{
-    uint32_t mask = 0;
-    while (!words.empty()) {
-        const size_t cut = words.find('_');
-        const std::string_view token = words.substr(0, cut);
-        for (const PlatformWord& platform : kPlatformWords)
-            if (token == platform.word)
-                mask |= platform.mask;
-        words = cut == std::string_view::npos ? std::string_view() : words.substr(cut + 1);
-    }
-    return mask;
-}
-
-// "AddMISSION level mission [platforms] [number] [number]".
+// "AddMISSION level mission [platforms] [first] [second]": a line naming no level or no mission
+// name adds nothing.
 bool CmdAddMission()
 {
     const Console_Z& con = DefCon();
     if (con.WordCount() < 3)
         return false;
     LevelData_G* level = LevelOfWord(1);
-    LevelMissionEntry entry;
-    if (level == nullptr || !FindMission(con.Word(2), entry.kind, entry.number))
+    int32_t group = 0;
+    int32_t number = 0;
+    if (level == nullptr || !FindMission(con.Word(2), group, number))
         return false;
-    entry.platforms = con.WordCount() >= 4 ? PlatformMask(con.Word(3)) : 0u;
-    entry.values[0] = con.WordCount() >= 5 ? RoundedWord(4) : 0;
-    entry.values[1] = con.WordCount() >= 6 ? RoundedWord(5) : 0;
-    level->missions.Add(entry);
+    LevelMissionEntry& entry = level->progress.AddMission(group, number);
+    if (con.WordCount() >= 4)
+        entry.platforms = MissionPlatformMask(con.Word(3));
+    if (con.WordCount() >= 5)
+        entry.firstParameter = RoundedWord(4);
+    if (con.WordCount() >= 6)
+        entry.secondParameter = RoundedWord(5);
     return true;
 }
 
@@ -252,8 +234,8 @@ bool CmdSetDefaultMissionValues()
         return true;
     for (const Handle_Z& handle : gData.scriptManager->Levels())
         if (auto* level = dynamic_cast<LevelData_G*>(handle.Get()))
-            for (LevelMissionEntry& mission : level->missions)
-                mission.defaultOpen = mission.open[0];
+            for (LevelMissionEntry& mission : level->progress.missions)
+                mission.flag = mission.sets[0].unlocked;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/kernel/DebugFlags.h"
@@ -64,7 +65,7 @@ bool CmdStartLoadingLevel()
     const auto* level = dynamic_cast<const LevelData_G*>(module->FindLevel(con.Word(2)).Get());
     if (level == nullptr)
         return true;
-    level->LoadMaterialLibs(NameKeyOf("LOADING"));
+    level->LoadMaterialLibs(NameKeyOf("LOADING"), GetConsoleInterp());
     if (LoadingDraw_C* loading = LoadingDisplay(*module))
         loading->StartPicture();
     return true;
@@ -163,12 +164,9 @@ bool CmdRemoveAllMaterialLib()
         const auto* level = dynamic_cast<const LevelData_G*>(handle.Get());
         if (level == nullptr)
             continue;
-        for (const LevelDataEntry& entry : level->dataEntries) {
-            if (entry.key != loadingKey)
-                continue;
-            const std::string line = std::string("RemoveMaterialLib ") + entry.pathPrefix + entry.name;
-            gData.console->ExecLine(line.c_str());
-        }
+        for (const LevelDataEntry& entry : level->dataEntries)
+            if (entry.key == loadingKey)
+                level->RemoveMaterialLibs(entry, true, GetConsoleInterp(), *gData.console);
     }
     return true;
 }
@@ -268,6 +266,7 @@ void CompleteUpToLevel(ScriptManager_G& module)
     if (level == nullptr)
         return;
     module.MarkProgressDoneUpTo(level->index);
+    module.Progression().rules.ForceUnlockLevel(module.MakeProgressionView(), level->index);
     if (con.WordCount() >= 3 && std::string(con.Word(2)) == "ONLY")
         if (auto* agent = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
             agent->onlyLevel = level->index;

@@ -430,9 +430,11 @@ void AppendLevel(std::string& text, const LevelData_G& level)
     AppendFormat(text, "level %d %s world %s kind %d career %u streamed %u number %d movie %s\n", level.index,
             level.gameName, level.worldName, level.kind, level.careerFlag, level.streamedFlag, level.number,
             level.movieName);
-    for (const LevelMissionEntry& mission : level.missions)
-        AppendFormat(text, "  mission kind %d number %d platforms %u values %d %d\n", mission.kind, mission.number,
-                mission.platforms, mission.values[0], mission.values[1]);
+    for (const LevelMissionEntry& mission : level.progress.missions)
+        AppendFormat(text, "  mission group %d number %d mask %u parameters %d %d sets %u%u%u %u%u%u\n", mission.group,
+                mission.number, mission.platforms, mission.firstParameter, mission.secondParameter,
+                mission.sets[0].unlocked, mission.sets[0].done, mission.sets[0].third, mission.sets[1].unlocked,
+                mission.sets[1].done, mission.sets[1].third);
     for (const LevelRtcEntry& rtc : level.rtcEntries)
         AppendFormat(text, "  rtc %s flags 0x%X shared %u\n", rtc.name, rtc.flags, rtc.shared);
     for (const LevelDataEntry& entry : level.dataEntries)

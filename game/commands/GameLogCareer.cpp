@@ -86,6 +86,54 @@ void AppendRules(std::string& text, const ScriptManager_G& module)
                       rules[i].newMark);
 }
 
+// "(r g b)" per colour, two decimals each.
+void AppendColours(std::string& text, const float (*colours)[3], int32_t count)
+{
+    AppendFormat(text, " colours %d", count);
+    for (int32_t i = 0; i < count; ++i)
+        AppendFormat(text, " (%.2f %.2f %.2f)", static_cast<double>(colours[i][0]), static_cast<double>(colours[i][1]),
+                     static_cast<double>(colours[i][2]));
+}
+
+void AppendCatalogue(std::string& text, const VehiclesDataMgr_G& vehicles)
+{
+    AppendFormat(text, "catalogue %d\n", vehicles.Count());
+    for (int32_t i = 0; i < vehicles.Count(); ++i) {
+        const VehicleInfo& info = *vehicles.At(i);
+        AppendFormat(text, "  vehicle %d mesh 0x%08x class %d road %d price %d unlocked %u owned %u ratings", i,
+                     static_cast<unsigned>(info.meshKey), info.vehicleClass, info.roadKind, info.price, info.unlocked,
+                     info.owned);
+        for (const float rating : info.ratings)
+            AppendFormat(text, " %.2f", static_cast<double>(rating));
+        AppendColours(text, info.colours, info.colourCount);
+        text += '\n';
+    }
+}
+
+void AppendExtras(std::string& text, const ExtrasShop_G& shop)
+{
+    AppendFormat(text, "extras %d points balance %d\n", shop.Count(), shop.balance);
+    for (int32_t i = 0; i < shop.Count(); ++i) {
+        const CPurchase& item = *shop.At(i);
+        AppendFormat(text, "  extra %d key 0x%08x type %d locked %u price %d values %d %d label %s %s\n", i,
+                     static_cast<unsigned>(item.nameKey), item.typeBit, item.locked, item.price, item.firstValue,
+                     item.secondValue, item.label, item.secondLabel);
+    }
+}
+
+void AppendPilotLiveries(std::string& text, const PilotLiveryList& liveries)
+{
+    AppendFormat(text, "pilot liveries %u items %u\n", liveries.Count(), liveries.ItemCount());
+    for (uint32_t i = 0; i < liveries.Count(); ++i) {
+        const PilotLivery& entry = liveries[i];
+        AppendFormat(text, "  pilot livery %u item 0x%08x part %d variant %d unlocked %u reward 0x%08x", i,
+                     static_cast<unsigned>(entry.itemKey), entry.part, entry.variant, entry.unlocked,
+                     static_cast<unsigned>(entry.rewardRaceKey));
+        AppendColours(text, entry.colours, entry.colourCount);
+        text += '\n';
+    }
+}
+
 } // namespace
 
 void AppendCareerLog(std::string& text, const ScriptManager_G& module)
@@ -95,9 +143,9 @@ void AppendCareerLog(std::string& text, const ScriptManager_G& module)
                   layer != nullptr ? layer->missionHud.present : 0u);
     if (layer != nullptr) {
         const InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
-        AppendFormat(text, "race unlocks vehicle %d list %d kinds %d %d %d %d notices %u %u\n", unlocks.vehicle,
-                     unlocks.listEntry, unlocks.kinds[0], unlocks.kinds[1], unlocks.kinds[2], unlocks.kinds[3],
-                     unlocks.vehicleNotice, unlocks.listNotice);
+        AppendFormat(text, "race unlocks vehicle %d list %d kinds %d %d %d %d notices %u %u pilot liveries %zu\n",
+                     unlocks.vehicle, unlocks.listEntry, unlocks.kinds[0], unlocks.kinds[1], unlocks.kinds[2],
+                     unlocks.kinds[3], unlocks.vehicleNotice, unlocks.listNotice, unlocks.pilotLiveries.size());
         AppendFormat(text, "map notice %d %.2f open %u fog circles %u all %u unlock %d\n", layer->mapHud.notice,
                      static_cast<double>(layer->mapHud.noticeTime), layer->mapHud.open, layer->fog.circles.GetCount(),
                      layer->fog.allOpen, layer->fog.unlockMode);
@@ -111,4 +159,7 @@ void AppendCareerLog(std::string& text, const ScriptManager_G& module)
         traffic->hubTraffic.AppendLog(text);
     AppendRaces(text, visible);
     AppendRules(text, module);
+    AppendCatalogue(text, module.vehicles);
+    AppendExtras(text, module.extrasShop);
+    AppendPilotLiveries(text, module.pilotLiveries);
 }

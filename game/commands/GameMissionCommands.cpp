@@ -504,14 +504,14 @@ bool CmdTeleportToMission()
     if (mission == nullptr)
         return false;
     const int32_t set = module->MakeProgressionView().set;
-    if (mission->open[set] == 0) {
+    if (mission->sets[set].unlocked == 0) {
         const int32_t rule = RuleOpeningMission(*module, mission);
         if (rule >= 0) {
             module->Progression().rules.Remove(static_cast<uint32_t>(rule));
             module->ApplyUnlocks();
         }
     }
-    mission->isNew[set] = 0;
+    mission->sets[set].third = 0;
     const VisibleObjectMgr_G* visible = MissionVisibleObjects();
     if (const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr) {
         for (const MissionInfo& race : *races)
@@ -689,8 +689,7 @@ void UnlockEverything()
 {
     UnlockAllHubs();
     if (ScriptManager_G* module = gData.scriptManager) {
-        for (int32_t i = 0; i < module->vehicles.Count(); ++i)
-            module->vehicles.UnlockVehicle(i);
+        module->vehicles.OwnAllVehicles();
         module->vehicles.allUnlocked = 1;
         for (RewardEntry& reward : module->rewards)
             reward.unlocked = 1;
@@ -734,8 +733,8 @@ bool CmdSwitchLockAllState()
 bool CmdBuyAll()
 {
     if (ScriptManager_G* module = gData.scriptManager) {
-        for (int32_t kind : {ExtrasShop_G::kKindC, ExtrasShop_G::kKindA, ExtrasShop_G::kKindB})
-            module->extrasShop.BuyAllOfKind(kind);
+        for (int32_t type : {CPurchase::kConceptArt, CPurchase::kMovieClip, CPurchase::kMovieStill})
+            module->extrasShop.UnlockAllOfType(type);
     }
     return true;
 }

@@ -104,7 +104,8 @@ bool CmdUnlockPlayMission()
     return true;
 }
 
-// "ForceUnLock any condition name": the named mission counts as won and opens in the current set.
+// "ForceUnLock any level mission": what the named mission's rules need is made to hold; a mission
+// no rule opens opens at once in the current set.
 bool CmdForceUnlock()
 {
     ScriptManager_G* module = gData.scriptManager;
@@ -112,11 +113,8 @@ bool CmdForceUnlock()
     if (module == nullptr)
         return true;
     auto* mission = const_cast<LevelMissionEntry*>(module->FindConditionMission(con.Word(2), con.Word(3)));
-    if (mission == nullptr)
-        return true;
-    const int32_t set = module->MakeProgressionView().set;
-    LevelAdvancement_G::SetMissionDone(*mission, set);
-    mission->open[set] = 1;
+    if (mission != nullptr)
+        module->Progression().rules.UnlockMission(module->MakeProgressionView(), *mission);
     return true;
 }
 

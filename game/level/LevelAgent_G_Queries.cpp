@@ -46,13 +46,8 @@ bool QueryTeleporting(const ScriptManager_G& module)
 bool QueryLoadingScreenResident(const ScriptManager_G& module)
 {
     const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
-    const LevelDataEntry* entry = level != nullptr ? level->FindDataEntry(NameKeyOf("LOADING")) : nullptr;
     const SystemDatas_Z* system = gData.systemDatas;
-    if (entry == nullptr || system == nullptr)
-        return false;
-    // The name "LoadMaterialLib" gives the library it loads.
-    const std::string path = std::string("DB:>") + entry->pathPrefix + entry->name + ".TOTEMBITMAP";
-    return system->FindMaterialLib(NameKeyOf(path.c_str())).Get() != nullptr;
+    return level != nullptr && system != nullptr && level->FindResidentEntry(NameKeyOf("LOADING"), *system) != nullptr;
 }
 
 const MissionStatus_G* QueryMissionStatus(const ScriptManager_G& module)

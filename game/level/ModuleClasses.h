@@ -190,6 +190,8 @@ public:
             int32_t kinds[4] = {-1, -1, -1, -1};
             uint8_t vehicleNotice = 0;
             uint8_t listNotice = 0;
+            /// The pilot liveries that the race's end unlocked, by their place in the list.
+            std::vector<uint32_t> pilotLiveries;
         };
         RaceUnlocks unlocks;
         /// The notices of online players who left: the snapshot of the players' list the page

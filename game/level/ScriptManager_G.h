@@ -9,6 +9,7 @@
 #include "game/agents/GameActionSet.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
+#include "game/career/PilotLiveryList.h"
 #include "game/career/CareerClasses.h"
 #include "game/gps/DecorRaceGates.h"
 #include "game/gps/DiscoveryPointGrid.h"
@@ -257,6 +258,8 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
+    /// The pilot outfit items and their variants.
+    PilotLiveryList pilotLiveries;
     /// The current world's race gates, which the decor placement keeps off (generation thread).
     DecorRaceGates decorRaceGates;
     /// The current world's discovery points, which the decor keeps 25 m off (generation thread).

@@ -182,7 +182,7 @@ void ScriptManager_G::PlayLevel(std::string_view name, std::string_view characte
         if (gData.console != nullptr)
             gData.console->ExecLine("StartFadeToBlack");
         if (!missions->KeepsLoadingDisplay()) {
-            level->LoadMaterialLibs(NameKeyOf("LOADING"));
+            level->LoadMaterialLibs(NameKeyOf("LOADING"), GetConsoleInterp());
             if (auto* loading = Manager<LoadingDraw_C>(GameManagerSlot::LoadingDraw))
                 loading->StartPicture();
         }

@@ -30,7 +30,7 @@ const LevelData_G* ServiceLevelOf(const Handle_Z& handle)
 // is set.
 bool IsMissionEntryDone(const LevelMissionEntry& entry, int32_t launchMode)
 {
-    return entry.won[launchMode != 0 ? 1 : 0] != 0;
+    return entry.sets[launchMode != 0 ? 1 : 0].done != 0;
 }
 
 } // namespace
@@ -161,7 +161,7 @@ float ScriptManager_G::CompletionRatio() const
         const LevelData_G* level = ServiceLevelOf(handle);
         if (level == nullptr)
             continue;
-        for (const LevelMissionEntry& entry : level->missions) {
+        for (const LevelMissionEntry& entry : level->progress.missions) {
             ++all;
             done += IsMissionEntryDone(entry, launchMode) ? 1u : 0u;
         }
@@ -182,9 +182,9 @@ float ScriptManager_G::CountedCompletionRatio() const
         const LevelData_G* level = ServiceLevelOf(handle);
         if (level == nullptr)
             continue;
-        for (const LevelMissionEntry& entry : level->missions) {
-            if (entry.kind < 0 || entry.kind >= MissionManager_G::kKindCount ||
-                missions->kindOptions[entry.kind].flags[kCountsFlag] == 0)
+        for (const LevelMissionEntry& entry : level->progress.missions) {
+            if (entry.group < 0 || entry.group >= MissionManager_G::kKindCount ||
+                missions->kindOptions[entry.group].flags[kCountsFlag] == 0)
                 continue;
             ++all;
             done += IsMissionEntryDone(entry, missions->launchMode) ? 1u : 0u;
@@ -244,7 +244,7 @@ Handle_Z ScriptManager_G::LevelOfMission(const LevelMissionEntry* entry) const
         const LevelData_G* level = ServiceLevelOf(handle);
         if (level == nullptr || entry == nullptr)
             continue;
-        for (const LevelMissionEntry& mission : level->missions)
+        for (const LevelMissionEntry& mission : level->progress.missions)
             if (&mission == entry)
                 return handle;
     }
@@ -271,10 +271,10 @@ void ScriptManager_G::OpenAllMissions()
         if (level == nullptr)
             continue;
         level->unlocksApplied = 1;
-        for (LevelMissionEntry& entry : level->missions) {
-            entry.open[mode] = 1;
-            entry.won[mode] = 0;
-            entry.counter = 0;
+        for (LevelMissionEntry& entry : level->progress.missions) {
+            entry.sets[mode].unlocked = 1;
+            entry.sets[mode].done = 0;
+            entry.value = 0;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/play/GameManager_Z.h"
@@ -362,12 +363,9 @@ void ScriptManager_G::RemoveLevelMaterialLibs(NameKey_Z entryKey)
     const auto* level = dynamic_cast<const LevelData_G*>(currentLevel.Get());
     if (level == nullptr || gData.console == nullptr)
         return;
-    for (const LevelDataEntry& entry : level->dataEntries) {
-        if (entry.key != entryKey)
-            continue;
-        const std::string line = std::string("RemoveMaterialLib ") + entry.pathPrefix + entry.name;
-        gData.console->ExecLine(line.c_str());
-    }
+    for (const LevelDataEntry& entry : level->dataEntries)
+        if (entry.key == entryKey)
+            level->RemoveMaterialLibs(entry, true, GetConsoleInterp(), *gData.console);
 }
 
 void ScriptManager_G::NotifyGameAgents(Handle_Z gameHandle)

@@ -47,9 +47,8 @@ void GameHubTrafficHost::GrantReward(int32_t hubIndex, const HubElement& element
         const int32_t index = module.vehicles.IndexOfVehicle(element.vehicleKey);
         const VehicleInfo* info = std::as_const(module.vehicles).At(index);
         if (info != nullptr && info->owned == 0) {
-            module.vehicles.UnlockVehicle(index);
+            module.vehicles.SetOwned(index, true);
             module.vehicles.UnlockLivery(index, 0);
-            HubInfo::UnlockLiveryInHubs(element.vehicleKey, 0);
         }
         break;
     }

@@ -88,8 +88,8 @@ int32_t ModuleItemServices::FindMissionReference(NameKey_Z missionKey)
         const auto* level = dynamic_cast<const LevelData_G*>(levels[l].Get());
         if (level == nullptr || levels[l] != current)
             continue;
-        for (uint32_t i = 0; i < level->missions.GetCount(); ++i)
-            if (level->missions[i].kind == family && level->missions[i].number == number)
+        for (uint32_t i = 0; i < level->progress.missions.GetCount(); ++i)
+            if (level->progress.missions[i].group == family && level->progress.missions[i].number == number)
                 return MissionReference(static_cast<int32_t>(l), static_cast<int32_t>(i));
     }
     return 0;
@@ -114,13 +114,13 @@ int32_t ModuleItemServices::GetLaunchMode()
 bool ModuleItemServices::IsMissionOpen(int32_t reference)
 {
     const LevelMissionEntry* mission = Mission(reference);
-    return mission != nullptr && mission->open[Set()] != 0;
+    return mission != nullptr && mission->sets[Set()].unlocked != 0;
 }
 
 bool ModuleItemServices::IsMissionWon(int32_t reference)
 {
     const LevelMissionEntry* mission = Mission(reference);
-    return mission != nullptr && mission->won[Set()] != 0;
+    return mission != nullptr && mission->sets[Set()].done != 0;
 }
 
 int32_t ModuleItemServices::GetListedMissionState(int32_t reference)
@@ -166,7 +166,7 @@ bool ModuleItemServices::IsLevelOpen(int32_t levelIndex)
     if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= levels.GetCount())
         return false;
     const auto* level = dynamic_cast<const LevelData_G*>(levels[static_cast<uint32_t>(levelIndex)].Get());
-    return level != nullptr && level->open != 0;
+    return level != nullptr && level->progress.unlocked != 0;
 }
 
 NameKey_Z ModuleItemServices::GetPlayerObjectKey()

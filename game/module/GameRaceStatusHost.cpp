@@ -352,15 +352,21 @@ bool GameRaceStatusHost::ResumeFreePlay()
 
 void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
 {
+    // The race's rewards are the player's whether or not a page shows them.
+    const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
+    const NameKey_Z raceKey = ComputeNameKey(0, name);
+    const int32_t vehicle = module.vehicles.UnlockRewardVehicle(raceKey);
+    std::vector<PilotLivery*> liveries;
+    module.pilotLiveries.UnlockRewardPilotLiveries(liveries, raceKey);
     InGamePlayer_G* layer = StatusPlayerLayer(module);
     if (layer == nullptr)
         return;
     InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
     unlocks = InGamePlayer_G::MissionHud::RaceUnlocks();
-    const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
-    const NameKey_Z raceKey = ComputeNameKey(0, name);
-    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, raceKey);
+    unlocks.vehicle = vehicle;
     unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
+    for (const PilotLivery* livery : liveries)
+        unlocks.pilotLiveries.push_back(static_cast<uint32_t>(livery - &module.pilotLiveries[0]));
     RaceUnlockList list;
     if (!FindRaceUnlockList(list, module.Progression().rules, module.MakeProgressionView(), raceKey))
         return;

@@ -67,8 +67,8 @@ LevelMissionEntry* GameVolumeServices::FindLevelMission(int32_t kind, int32_t nu
     auto* level = dynamic_cast<LevelData_G*>(module.GetCurrentLevel().Get());
     if (level == nullptr)
         return nullptr;
-    for (LevelMissionEntry& entry : level->missions)
-        if (entry.kind == kind && entry.number == number)
+    for (LevelMissionEntry& entry : level->progress.missions)
+        if (entry.group == kind && entry.number == number)
             return &entry;
     return nullptr;
 }
@@ -105,7 +105,7 @@ bool GameVolumeServices::IsLevelOpen(int32_t levelIndex)
     if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= levels.GetCount())
         return false;
     const auto* level = dynamic_cast<const LevelData_G*>(levels[static_cast<uint32_t>(levelIndex)].Get());
-    return level != nullptr && level->open != 0;
+    return level != nullptr && level->progress.unlocked != 0;
 }
 
 void GameVolumeServices::AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex)

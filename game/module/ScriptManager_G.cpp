@@ -48,6 +48,7 @@
 #include "game/module/GameItemServices.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/HubInfo.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/module/BuildStamp.h"
 #include "game/commands/ClassLog.h"
@@ -58,7 +59,9 @@
 #include "game/commands/GameInputCommands.h"
 #include "game/commands/GameLevelCommands.h"
 #include "game/commands/GamePresentationCommands.h"
+#include "game/commands/ExtrasCommands.h"
 #include "game/commands/GamePointCommands.h"
+#include "game/commands/PilotLiveryCommands.h"
 #include "game/commands/GameLog.h"
 #include "game/commands/ItemDebugCommands.h"
 #include "game/commands/GameMissionCommands.h"
@@ -125,6 +128,8 @@ ScriptManager_G::ScriptManager_G()
 {
     discoveryServices = std::make_unique<GameDiscoveryServices>(*this);
     registryBinder = std::make_unique<ModuleRegistryBinder>();
+    // Liveries that every owner of a vehicle gets are the hubs' unlock kind 0.
+    vehicles.alwaysLiveries = [](NameKey_Z meshKey) { HubInfo::UnlockLiveryInHubs(meshKey, 0); };
 }
 
 ScriptManager_G::~ScriptManager_G()
@@ -307,6 +312,8 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGameDefinitionCommands(console);
     RegisterGameInputCommands(console);
     RegisterGamePointCommands(console);
+    RegisterExtrasCommands(console);
+    RegisterPilotLiveryCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
     RegisterRaceEditorCommands(console);

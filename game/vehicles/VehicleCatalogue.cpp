@@ -53,16 +53,6 @@ int32_t FindVehicleByDisplayName(const VehiclesDataMgr_G& catalogue, const TextT
     return -1;
 }
 
-int32_t FindVehicleUnlockedBy(const VehiclesDataMgr_G& catalogue, NameKey_Z raceKey)
-{
-    if (raceKey == 0)
-        return -1;
-    for (int32_t i = 0; i < catalogue.Count(); ++i)
-        if (catalogue.At(i)->rewardRaceKey == raceKey)
-            return i;
-    return -1;
-}
-
 bool CopyVehicleName(const VehiclesDataMgr_G& catalogue, uint32_t index, char* out, size_t size)
 {
     const VehicleInfo* info = catalogue.At(static_cast<int32_t>(index));

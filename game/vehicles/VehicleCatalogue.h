@@ -23,9 +23,6 @@ void GetVehicleDisplayName(const VehiclesDataMgr_G& catalogue, const TextTable* 
                            std::string& out);
 /// The first entry whose display text equals text without regard to case; -1 when none.
 int32_t FindVehicleByDisplayName(const VehiclesDataMgr_G& catalogue, const TextTable* texts, const char* text);
-/// The first entry that the race of that name key unlocks (its reward race); -1 when none or for
-/// key 0.
-int32_t FindVehicleUnlockedBy(const VehiclesDataMgr_G& catalogue, NameKey_Z raceKey);
 /// Copies the entry's name into out (size bytes, always terminated); false past the catalogue.
 bool CopyVehicleName(const VehiclesDataMgr_G& catalogue, uint32_t index, char* out, size_t size);
 /// Takes the first "VEH_" out of the text; false when it holds none.

@@ -22,6 +22,10 @@
 /// | physics, body, pilot node resources | `paramKeys` 0, 1, 2 (resolved at set-up)       |
 /// | the three extra resources           | `paramKeys` 3, 4, 5 (resolved at set-up)       |
 /// | `packedParams`                      | `packedParams` (owned bytes, never a pointer)  |
+/// Unlocks the liveries of unlock kind "ALWAYS" that dress the vehicle of that mesh key, in every
+/// hub; the career's hubs fill it (null: there are no hub liveries).
+using AlwaysLiveryUnlock = void (*)(NameKey_Z meshKey);
+
 struct VehicleInfo {
     static constexpr size_t kPictureChars = 32;
     static constexpr int32_t kRatingCount = 7;
@@ -67,6 +71,21 @@ struct VehicleInfo {
     /// Bit i: livery i is unlocked, and released (offered to the player).
     uint8_t unlockedLiveries = 0;
     uint8_t releasedLiveries = 0;
+
+    /// Nothing when flag is the unlocked byte already. A vehicle that becomes unlocked with a price
+    /// of 0 or less and is not owned becomes owned with its "ALWAYS" liveries; one that becomes
+    /// locked is no longer owned either.
+    void SetUnlocked(bool flag, AlwaysLiveryUnlock alwaysLiveries);
+    /// Nothing when flag is the owned byte already. Owning unlocks the vehicle and its "ALWAYS"
+    /// liveries; clearing owned keeps unlocked.
+    void SetOwned(bool flag, AlwaysLiveryUnlock alwaysLiveries);
+    /// Usage below 0 (none yet) becomes amount; otherwise amount is added.
+    void AddUsage(float amount) { usage = usage < 0.0f ? amount : usage + amount; }
+    void SetUsage(float value) { usage = value; }
+    float GetUsage() const { return usage; }
+    /// Appends a palette colour from its word (R, G and B each followed by 0 to 255); with a full
+    /// palette the last colour is replaced.
+    void AddColour(const char* word);
 
     NameKey_Z ModelKey() const { return meshKey; }
     int32_t Category() const { return vehicleClass; }

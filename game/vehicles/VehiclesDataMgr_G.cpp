@@ -24,6 +24,8 @@ constexpr WordValue kSubKindWords[] = {
     {"MUSCLE", 6}, {"QUAD", 7},      {"QUAD_TRAIL", 8}, {"SUV", 9},     {"TRUCK", 10},
 };
 
+constexpr WordValue kGpsProfileWords[] = {{"TRUCK", 1}, {"BUGGY", 2}, {"X4X4", 3}, {"MBIKE", 4}, {"VAV", 5}};
+
 template <size_t N>
 bool LookUpWord(const WordValue (&table)[N], const char* word, int32_t& out)
 {
@@ -159,12 +161,87 @@ VehicleInfo* VehiclesDataMgr_G::At(int32_t index)
     return const_cast<VehicleInfo*>(static_cast<const VehiclesDataMgr_G*>(this)->At(index));
 }
 
-void VehiclesDataMgr_G::UnlockVehicle(int32_t index)
+void VehiclesDataMgr_G::SetUnlocked(int32_t index, bool flag)
 {
-    if (VehicleInfo* entry = At(index)) {
-        entry->unlocked = 1;
-        entry->owned = 1;
+    if (VehicleInfo* entry = At(index))
+        entry->SetUnlocked(flag, alwaysLiveries);
+}
+
+void VehiclesDataMgr_G::SetOwned(int32_t index, bool flag)
+{
+    if (VehicleInfo* entry = At(index))
+        entry->SetOwned(flag, alwaysLiveries);
+}
+
+int32_t VehiclesDataMgr_G::UnlockRewardVehicle(NameKey_Z raceKey)
+{
+    if (raceKey == 0)
+        return -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        VehicleInfo& entry = entries[i];
+        if (entry.owned != 0 || entry.rewardRaceKey == 0 || entry.rewardRaceKey != raceKey)
+            continue;
+        entry.SetUnlocked(true, alwaysLiveries);
+        entry.SetOwned(true, alwaysLiveries);
+        return static_cast<int32_t>(i);
     }
+    return -1;
+}
+
+void VehiclesDataMgr_G::UnlockAllVehicles(bool lock)
+{
+    for (VehicleInfo& entry : entries)
+        entry.SetUnlocked(!lock, alwaysLiveries);
+}
+
+void VehiclesDataMgr_G::OwnAllVehicles()
+{
+    for (VehicleInfo& entry : entries)
+        entry.SetOwned(true, alwaysLiveries);
+}
+
+int32_t VehiclesDataMgr_G::CountOwnedVehicles() const
+{
+    return CountIf([](const VehicleInfo& entry) { return entry.owned != 0; });
+}
+
+int32_t VehiclesDataMgr_G::CountKnownVehicles() const
+{
+    return CountIf([](const VehicleInfo& entry) { return entry.vehicleClass != kUnknownCategory; });
+}
+
+int32_t VehiclesDataMgr_G::CountUnlockedKnownVehicles() const
+{
+    return CountIf([](const VehicleInfo& e) { return e.unlocked != 0 && e.vehicleClass != kUnknownCategory; });
+}
+
+int32_t VehiclesDataMgr_G::CountOwnedKnownVehicles() const
+{
+    return CountIf([](const VehicleInfo& e) { return e.owned != 0 && e.vehicleClass != kUnknownCategory; });
+}
+
+int32_t VehiclesDataMgr_G::FavouriteVehicle() const
+{
+    int32_t favourite = -1;
+    float most = 0.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].usage > most) {
+            most = entries[i].usage;
+            favourite = static_cast<int32_t>(i);
+        }
+    }
+    return favourite;
+}
+
+bool VehiclesDataMgr_G::ReadGpsProfile(const char* word, int32_t& profile)
+{
+    return LookUpWord(kGpsProfileWords, word, profile);
+}
+
+int32_t VehiclesDataMgr_G::FindDefaultVehicle(int32_t editionMode) const
+{
+    constexpr int32_t kPublicDemo = 2;
+    return IndexOfVehicle(NameKeyOf(editionMode == kPublicDemo ? "MESH_ID_BIKE_OFF_2" : "MESH_ID_BUGGY_OFF_3"));
 }
 
 void VehiclesDataMgr_G::UnlockLivery(int32_t index, int32_t livery)

@@ -59,14 +59,34 @@ public:
     int32_t FindByNameKey(uint32_t key) const;
     /// Whether the entry is unlocked; false out of range.
     bool IsUnlocked(int32_t index) const;
-    /// The vehicle a player gets when none is chosen: the first; -1 for an empty catalogue.
-    int32_t FindDefaultVehicle() const { return entries.empty() ? -1 : 0; }
+    /// The vehicle a player gets when none is chosen: "MESH_ID_BIKE_OFF_2" in the public demo
+    /// (edition mode 2), else "MESH_ID_BUGGY_OFF_3"; -1 when the catalogue lacks it.
+    int32_t FindDefaultVehicle(int32_t editionMode = 0) const;
     int32_t Count() const { return static_cast<int32_t>(entries.size()); }
     /// The record of that index; null out of range.
     const VehicleInfo* At(int32_t index) const;
 
-    /// The vehicle becomes unlocked and owned; nothing for an index out of range.
-    void UnlockVehicle(int32_t index);
+    /// VehicleInfo::SetUnlocked and SetOwned of the record at index, with the catalogue's livery
+    /// hook; nothing out of range.
+    void SetUnlocked(int32_t index, bool flag);
+    void SetOwned(int32_t index, bool flag);
+    /// At a race's end: the first record, in catalogue order, that is not owned and whose reward
+    /// race is that race, becomes unlocked then owned; its index, -1 when none (key 0 gives none).
+    /// A race thus gives away at most one vehicle each time it ends.
+    int32_t UnlockRewardVehicle(NameKey_Z raceKey);
+    /// Lock flag 0 unlocks every vehicle, 1 locks every vehicle.
+    void UnlockAllVehicles(bool lock);
+    void OwnAllVehicles();
+    int32_t CountOwnedVehicles() const;
+    /// Records whose class is known (not -1), and of those the unlocked and the owned ones.
+    int32_t CountKnownVehicles() const;
+    int32_t CountUnlockedKnownVehicles() const;
+    int32_t CountOwnedKnownVehicles() const;
+    /// The record with the greatest usage above 0, the first of equal maxima; -1 when none.
+    int32_t FavouriteVehicle() const;
+    /// The GPS profile of a word, without regard to case ("TRUCK" 1, "BUGGY" 2, "X4X4" 3, "MBIKE"
+    /// 4, "VAV" 5); false for another word.
+    static bool ReadGpsProfile(const char* word, int32_t& profile);
     /// Livery 0 to 4 of the vehicle unlocked, or released; nothing out of range.
     void UnlockLivery(int32_t index, int32_t livery);
     void ReleaseLivery(int32_t index, int32_t livery);
@@ -77,9 +97,21 @@ public:
     int32_t startVehicle = -1;
     /// Set once every vehicle was unlocked at once ("UnlockAll").
     uint8_t allUnlocked = 0;
+    /// What unlocks a vehicle's "ALWAYS" hub liveries; filled by the game module.
+    AlwaysLiveryUnlock alwaysLiveries = nullptr;
+
+    /// The record of that index; null out of range.
+    VehicleInfo* At(int32_t index);
 
 private:
-    VehicleInfo* At(int32_t index);
+    template <class Test>
+    int32_t CountIf(Test test) const
+    {
+        int32_t count = 0;
+        for (const VehicleInfo& entry : entries)
+            count += test(entry) ? 1 : 0;
+        return count;
+    }
 
     /// The block being filled (empty between vehicles) and its vehicle.
     std::vector<float> paramBlock;

@@ -47,32 +47,53 @@ TEST_F(DefinitionTest, LevelsKeepTheirNamesKindCareerFlagIndexAndNumber)
         << Log();
 }
 
-TEST_F(DefinitionTest, MissionsTakeTheirFamilyNumberAndPlatformMask)
+TEST_F(DefinitionTest, MissionsTakeTheirGroupNumberPlatformMaskAndParameters)
 {
-    const LineCase cases[] = {
-        {"AddMISSION TRACK MISSION_GLOBAL3 PC_PS2 1.6 -0.7", true},
-        {"AddMISSION TRACK mission_offlinegoto23 ALL", true},
-        {"AddMISSION TRACK MISSION_GLOBAL24 PC", false},
-        {"AddMISSION TRACK MISSION_OTHER1 PC", false},
-        {"AddMISSION NOWHERE MISSION_GLOBAL1 PC", false},
-        {"AddMISSION TRACK", false},
+    Define({"AddLevel L1 WL1 0 0"});
+    struct MissionCase {
+        const char* line;
+        bool result;
+        int32_t group, number;
+        uint32_t mask;
+        int32_t first, second;
+        const char* name;
     };
-    for (const LineCase& c : cases)
-        EXPECT_EQ(console.Run(c.line), c.result) << c.line;
-    ASSERT_EQ(Level(1)->missions.GetCount(), 2u);
-    const LevelMissionEntry& first = Level(1)->missions[0];
-    EXPECT_EQ(first.kind, 0);
-    EXPECT_EQ(first.number, 3);
-    EXPECT_EQ(first.platforms, 5u);
-    EXPECT_EQ(first.values[0], 2);
-    EXPECT_EQ(first.values[1], 0);
-    EXPECT_EQ(Level(1)->missions[1].kind, 1);
-    EXPECT_EQ(Level(1)->missions[1].number, 23);
-    EXPECT_EQ(Level(1)->missions[1].platforms, 31u);
-    EXPECT_NE(Log().find("  mission kind 0 number 3 platforms 5 values 2 0\n"), std::string::npos) << Log();
-    Level(1)->missions[0].open[0] = 1;
+    const MissionCase cases[] = {
+        {"AddMISSION WL1 MISSION_GLOBAL3 PC_WII 2.5", true, 0, 2, 17u, 3, 0, "L1 GLOBAL_3"},
+        {"AddMISSION WL1 MISSION_GLOBAL1", true, 0, 0, 31u, -1, 0, "L1 GLOBAL_1"},
+        {"AddMISSION WL1 mission_offlinegoto24 ALL", true, 1, 23, 31u, -1, 0, "L1 OFFLINEGOTO_24"},
+        {"AddMISSION WL1 MISSION_GLOBAL2 PS2_PC_MAC_GC_WII 1.6 -0.7", true, 0, 1, 31u, 2, 0, "L1 GLOBAL_2"},
+        // Each part is read by its beginning and the parts add up.
+        {"AddMISSION WL1 MISSION_GLOBAL4 PCX_pc_ALL", true, 0, 3, 32u, -1, 0, "L1 GLOBAL_4"},
+        {"AddMISSION WL1 MISSION_GLOBAL5 XBOX 7 8", true, 0, 4, 0u, 7, 8, "L1 GLOBAL_5"},
+        {"AddMISSION WL1 MISSION_GLOBAL25 PC", false, 0, 0, 0u, 0, 0, ""},
+        {"AddMISSION WL1 MISSION_GLOBAL0 PC", false, 0, 0, 0u, 0, 0, ""},
+        {"AddMISSION WL1 MISSION_OTHER1 PC", false, 0, 0, 0u, 0, 0, ""},
+        {"AddMISSION NOWHERE MISSION_GLOBAL1 PC", false, 0, 0, 0u, 0, 0, ""},
+        {"AddMISSION WL1", false, 0, 0, 0u, 0, 0, ""},
+    };
+    uint32_t added = 0;
+    for (const MissionCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(console.Run(c.line), c.result);
+        ASSERT_EQ(Level(3)->progress.missions.GetCount(), added + (c.result ? 1 : 0)) << "a refused line adds nothing";
+        if (!c.result)
+            continue;
+        const LevelMissionEntry& mission = Level(3)->progress.missions[added++];
+        EXPECT_EQ(mission.group, c.group);
+        EXPECT_EQ(mission.number, c.number);
+        EXPECT_EQ(mission.platforms, c.mask);
+        EXPECT_EQ(mission.firstParameter, c.first);
+        EXPECT_EQ(mission.secondParameter, c.second);
+        EXPECT_EQ(LevelAdvancement_G::FormatMissionName(module->Levels(), mission), c.name);
+    }
+    const LevelMissionEntry stray = Level(3)->progress.missions[0];
+    EXPECT_EQ(LevelAdvancement_G::FormatMissionName(module->Levels(), stray), "GLOBAL_3") << "outside every level";
+    EXPECT_NE(Log().find("  mission group 0 number 2 mask 17 parameters 3 0 sets 000 000\n"), std::string::npos)
+        << Log();
+    Level(3)->progress.missions[0].sets[0].unlocked = 1;
     EXPECT_TRUE(console.Run("SetDefaultMissionValues"));
-    EXPECT_EQ(Level(1)->missions[0].defaultOpen, 1);
+    EXPECT_EQ(Level(3)->progress.missions[0].flag, 1);
 }
 
 TEST_F(DefinitionTest, CutScenesTakeTheirFlagWordAndAllGoesToEveryPlayableLevel)

@@ -268,11 +268,14 @@ TEST_F(MissionCommandTest, LockAllStateRaisesTheBalanceOnlyWhenItTurnsOn)
 TEST_F(MissionCommandTest, BuyAllAndBeRichReachTheExtrasShop)
 {
     ExtrasShop_G& shop = module->extrasShop;
-    for (int32_t kind : {16, 32, 64, 8})
-        shop.Add({kind, 0});
+    shop.Append(std::make_unique<CPurchaseMovieClip>());
+    shop.Append(std::make_unique<CPurchaseMovieStill>());
+    shop.Append(std::make_unique<CPurchaseConceptArt>());
+    shop.Append(std::make_unique<CPurchaseCheat>());
     ASSERT_TRUE(console.Run("BuyAll"));
-    for (const ExtrasShop_G::Purchase& purchase : shop.Purchases())
-        EXPECT_EQ(purchase.bought, purchase.kind == 8 ? 0 : 1) << purchase.kind;
+    for (int32_t i = 0; i < shop.Count(); ++i)
+        EXPECT_EQ(shop.At(i)->locked, shop.At(i)->typeBit == CPurchase::kCheat ? 1 : 0) << shop.At(i)->typeBit;
+    EXPECT_EQ(shop.boughtAll, 1);
     EXPECT_EQ(shop.changed, 1);
     shop.changed = 0;
     ASSERT_TRUE(console.Run("BeRich"));
@@ -688,9 +691,9 @@ TEST_F(MissionCommandTest, AWonCareerRaceShowsItsUnlockListAndItsUnlocksOfKinds1
         const char* line;
     };
     const Case cases[] = {
-        {"DUST RUN", "race unlocks vehicle -1 list 0 kinds 3 4 2 -1 notices 0 1\n"},
-        {"Canyon", "race unlocks vehicle -1 list 1 kinds 1 -1 -1 -1 notices 0 1\n"},
-        {"Nowhere", "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0\n"},
+        {"DUST RUN", "race unlocks vehicle -1 list 0 kinds 3 4 2 -1 notices 0 1 pilot liveries 0\n"},
+        {"Canyon", "race unlocks vehicle -1 list 1 kinds 1 -1 -1 -1 notices 0 1 pilot liveries 0\n"},
+        {"Nowhere", "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0 pilot liveries 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.race);
@@ -709,15 +712,21 @@ TEST_F(MissionCommandTest, AWonCareerRaceShowsTheVehicleItUnlocksOnTheMissionHud
     ASSERT_NE(status, nullptr);
     ASSERT_NE(status->host, nullptr);
     InGamePlayer_G* layer = MakePlayerLayer();
-    module->vehicles.entries.resize(3);
+    module->vehicles.entries.resize(4);
     module->vehicles.entries[2].rewardRaceKey = NameKeyOf("Dust Run");
+    module->vehicles.entries[3].rewardRaceKey = NameKeyOf("Dust Run");
+    module->pilotLiveries.Add("CHEST2", 1, 0, "Dust Run");
+    module->pilotLiveries.Add("CHEST2", 2, 0, "Dust Run");
     struct Case {
         const char* race;
         int32_t vehicle;
         const char* line;
     };
-    for (const Case c : {Case{"DUST RUN", 2, "race unlocks vehicle 2 list -1 kinds -1 -1 -1 -1 notices 1 0\n"},
-                         Case{"Canyon", -1, "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0\n"}}) {
+    // Two vehicles of one reward race go one per end of the race; its liveries go at once.
+    for (const Case c : {Case{"DUST RUN", 2, "race unlocks vehicle 2 list -1 kinds -1 -1 -1 -1 notices 1 0 pilot liveries 2\n"},
+                         Case{"DUST RUN", 3, "race unlocks vehicle 3 list -1 kinds -1 -1 -1 -1 notices 1 0 pilot liveries 0\n"},
+                         Case{"DUST RUN", -1, "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0 pilot liveries 0\n"},
+                         Case{"Canyon", -1, "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0 pilot liveries 0\n"}}) {
         SCOPED_TRACE(c.race);
         MissionInfo race;
         std::snprintf(race.name, sizeof(race.name), "%s", c.race);

@@ -3,6 +3,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/ExtrasShop_G.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -25,7 +26,7 @@ protected:
     }
     ~UnlockTest() override { HubInfo::List().clear(); }
 
-    LevelMissionEntry& Mission(int index) { return Level(0)->missions[static_cast<uint32_t>(index)]; }
+    LevelMissionEntry& Mission(int index) { return Level(0)->progress.missions[static_cast<uint32_t>(index)]; }
     UnlockList& Rules() { return module->Progression().rules; }
     void Pass(int32_t flag = 0) { module->ApplyUnlocks(flag); }
 
@@ -63,13 +64,13 @@ TEST_F(UnlockTest, ALevelOpensOnceTheMissionItNeedsIsWonAndCarriesANewMark)
     ASSERT_TRUE(console.Run("UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL3"));
     ASSERT_EQ(Rules().Count(), 1u);
     EXPECT_EQ(Rules()[0].requirement.kind, UnlockCondition::kMission);
-    EXPECT_EQ(Rules()[0].requirement.value3, 3);
+    EXPECT_EQ(Rules()[0].requirement.value3, 2) << "names count from 1";
     EXPECT_STREQ(Rules()[0].requirement.text, "M WL1 GLOBAL3") << "the first \"MISSION_\" is dropped";
     Pass();
-    EXPECT_EQ(Level(1)->open, 0) << "the mission is not won yet";
-    Mission(0).won[0] = 1;
+    EXPECT_EQ(Level(1)->progress.unlocked, 0) << "the mission is not won yet";
+    Mission(0).sets[0].done = 1;
     Pass();
-    EXPECT_EQ(Level(1)->open, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
     EXPECT_EQ(Rules()[0].newMark, 1);
     Pass(1);
     EXPECT_EQ(Rules()[0].newMark, 0) << "a pass with the flag acknowledges";
@@ -89,14 +90,14 @@ TEST_F(UnlockTest, ATargetOfTwoRulesWaitsForBothAndAlwaysLeavesNoMark)
 {
     Define({"UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL3", "UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL5",
             "UnlockNeed DIFFICULTY MODE_HARD ALWAYS x"});
-    Mission(0).won[0] = 1;
+    Mission(0).sets[0].done = 1;
     Pass();
-    EXPECT_EQ(Level(1)->open, 0);
+    EXPECT_EQ(Level(1)->progress.unlocked, 0);
     EXPECT_EQ(module->Progression().difficultyUnlocked[2], 1);
     EXPECT_EQ(Rules()[2].newMark, 0);
-    Mission(1).won[0] = 1;
+    Mission(1).sets[0].done = 1;
     Pass();
-    EXPECT_EQ(Level(1)->open, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
 }
 
 TEST_F(UnlockTest, AChainOpensInOnePassAndForcingMakesItsRequirementsHold)
@@ -107,9 +108,9 @@ TEST_F(UnlockTest, AChainOpensInOnePassAndForcingMakesItsRequirementsHold)
     Pass();
     EXPECT_EQ(module->Progression().abilityMask, 0u);
     Rules().ForceUnlock(module->MakeProgressionView(), 1);
-    EXPECT_EQ(Level(1)->open, 1);
-    EXPECT_EQ(Level(0)->open, 1);
-    EXPECT_EQ(Mission(0).won[0], 1) << "forcing every mission done";
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
+    EXPECT_EQ(Level(0)->progress.unlocked, 1);
+    EXPECT_EQ(Mission(0).sets[0].done, 1) << "forcing every mission done";
     Pass();
     EXPECT_EQ(module->Progression().abilityMask, 8u);
 }
@@ -123,10 +124,46 @@ TEST_F(UnlockTest, RuleDetailsAndForcedMissionsFollowTheirTarget)
     EXPECT_EQ(Rules()[0].playLevel, 0);
     EXPECT_EQ(module->FindMissionByReference(Rules()[0].playMission), &Mission(1));
     ASSERT_TRUE(console.Run("ForceUnLock x WL1 MISSION_GLOBAL5"));
-    EXPECT_EQ(Mission(1).won[0], 1);
-    EXPECT_EQ(Mission(1).open[0], 1);
+    EXPECT_EQ(Mission(1).sets[0].done, 0);
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 1) << "no rule opens it: it opens at once";
     EXPECT_EQ(module->FindConditionMission("WL1", "MISSION_GLOBAL3"), &Mission(0));
     EXPECT_EQ(module->FindConditionMission("WL1", "MISSION_GLOBAL4"), nullptr);
+}
+
+TEST_F(UnlockTest, APurchaseRuleOpensASoloItemOnceItsRequirementHolds)
+{
+    Define({"AddExtraSolo SOLO_SET 1 2 -1 SOLO_LABEL", "UnlockNeed PURCHASE SOLO_SET MISSION WL1 MISSION_GLOBAL3"});
+    const CPurchase& item = *module->extrasShop.At(0);
+    EXPECT_EQ(item.price, -1);
+    EXPECT_EQ(static_cast<const CPurchaseSolo&>(item).groupValue, 3);
+    Pass();
+    EXPECT_EQ(item.locked, 1);
+    Mission(0).sets[0].done = 1;
+    Pass();
+    EXPECT_EQ(item.locked, 0);
+}
+
+TEST_F(UnlockTest, ForcingAMissionOrALevelMakesWhatItsFirstRuleNeedsHold)
+{
+    Define({"UnlockNeed MISSION WL1 MISSION_GLOBAL5 MISSION WL1 MISSION_GLOBAL3",
+            "UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL5"});
+    UnlockList& rules = Rules();
+    rules.ForceUnlockLevel(module->MakeProgressionView(), 1);
+    EXPECT_EQ(Mission(0).sets[0].done, 1) << "the chain is forced from its start";
+    EXPECT_EQ(Mission(1).sets[0].done, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 0) << "forcing makes requirements hold; the pass opens the targets";
+    Pass();
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
+
+    Mission(0).sets[0] = MissionFlags();
+    Mission(1).sets[0] = MissionFlags();
+    rules.UnlockMission(module->MakeProgressionView(), Mission(1));
+    EXPECT_EQ(Mission(0).sets[0].done, 1) << "the rule that targets it is forced";
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 0);
+    Rules().Clear();
+    rules.UnlockMission(module->MakeProgressionView(), Mission(1));
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 1) << "without a rule it opens at once";
 }
 
 TEST_F(UnlockTest, TeleportToMissionOpensTheEntryClearsItsMarkAndGoesToItsRace)
@@ -134,15 +171,15 @@ TEST_F(UnlockTest, TeleportToMissionOpensTheEntryClearsItsMarkAndGoesToItsRace)
     ShowGame();
     const int32_t reference = MissionReference(0, 1);
     Define({"UnlockNeed MISSION WL1 MISSION_GLOBAL5 LEVEL WL2"});
-    Mission(1).isNew[0] = 1;
+    Mission(1).sets[0].third = 1;
     Visible()->RaceList()->push_back(Race("Other", 0));
     Visible()->RaceList()->push_back(Race("Quarry", reference));
     char line[64];
     std::snprintf(line, sizeof(line), "TeleportToMission %d", reference);
     ASSERT_TRUE(console.Run(line));
     EXPECT_EQ(Rules().Count(), 0u) << "the rule that kept it shut is gone";
-    EXPECT_EQ(Mission(1).open[0], 0) << "no rule opens it any more";
-    EXPECT_EQ(Mission(1).isNew[0], 0);
+    EXPECT_EQ(Mission(1).sets[0].unlocked, 0) << "no rule opens it any more";
+    EXPECT_EQ(Mission(1).sets[0].third, 0);
     EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 12.0f);
     EXPECT_FLOAT_EQ(manipulator->ownRequest.targetZ, 34.0f);
     for (const char* refused : {"TeleportToMission 0", "TeleportToMission 3", "TeleportToMission 196609",
@@ -224,9 +261,9 @@ TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
     hub.number = 7;
     hub.nameKey = NameKeyOf("CANYON");
     HubInfo::List().push_back(hub);
-    ExtrasShop_G::Purchase item;
-    item.nameKey = NameKeyOf("CHEAT_FLY");
-    module->extrasShop.Add(item);
+    auto item = std::make_unique<CPurchaseCheat>();
+    item->nameKey = NameKeyOf("CHEAT_FLY");
+    module->extrasShop.Append(std::move(item));
 
     Define({"UnlockNeed VEHICLE Buggy HUB CANYON", "UnlockNeed PURCHASE CHEAT_FLY VEHICLE Buggy"});
     ASSERT_EQ(Rules().Count(), 2u);
@@ -235,11 +272,11 @@ TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
     EXPECT_EQ(Rules()[1].target.value, 0) << "the shop item's index";
     Pass();
     EXPECT_EQ(module->vehicles.entries[0].unlocked, 0) << "the hub is closed";
-    EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 1);
+    EXPECT_EQ(module->extrasShop.At(0)->locked, 1);
     HubInfo::List()[0].Unlock();
     Pass();
     EXPECT_EQ(module->vehicles.entries[0].unlocked, 1);
-    EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 0) << "the vehicle opened the item in the next pass";
+    EXPECT_EQ(module->extrasShop.At(0)->locked, 0) << "the vehicle opened the item in the next pass";
     EXPECT_EQ(module->extrasShop.changed, 1);
 }
 
@@ -267,15 +304,15 @@ TEST_F(UnlockTest, ConditionSwitchesReadTheCurrentLevelsMissionRecordsByNameInTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.storyOpen) << int(c.storyWon) << int(c.menuOpen) << c.launchMode);
-        Mission(1).open[0] = c.storyOpen;
-        Mission(1).won[0] = c.storyWon;
-        Mission(1).open[1] = c.menuOpen;
+        Mission(1).sets[0].unlocked = c.storyOpen;
+        Mission(1).sets[0].done = c.storyWon;
+        Mission(1).sets[1].unlocked = c.menuOpen;
         missions->launchMode = c.launchMode;
         conditions->Evaluate(0);
         EXPECT_EQ((gate.flags & Node_Z::kHidden) == 0, c.shown);
         EXPECT_EQ(module->FindMissionByReference(record->entries[0].missionReference), &Mission(1));
     }
-    Level(1)->open = 1;
+    Level(1)->progress.unlocked = 1;
     conditions->Evaluate(0);
     EXPECT_EQ(record->lastFired, 0x5) << "the open level hides it last";
 }

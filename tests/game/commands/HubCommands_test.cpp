@@ -259,10 +259,25 @@ TEST_F(HubCareerTest, CareerConditionsNameAHubsRaceAndOpenWithItsMedal)
     EXPECT_STREQ(Rules()[0].target.text, "M WEST quarry");
     module->ApplyUnlocks();
     EXPECT_EQ(Races()[1].unlocked, 1) << "a career race opens as a target";
-    EXPECT_EQ(Level(1)->open, 0) << "it holds as a requirement only with a medal";
+    EXPECT_EQ(Level(1)->progress.unlocked, 0) << "it holds as a requirement only with a medal";
     Races()[1].medalState = 2;
     module->ApplyUnlocks();
-    EXPECT_EQ(Level(1)->open, 1);
+    EXPECT_EQ(Level(1)->progress.unlocked, 1);
+}
+
+TEST_F(HubCareerTest, AVehicleRuleUnlocksTheVehicleOnceItsCareerRaceHasAMedal)
+{
+    module->vehicles.AddVehicle("MESH_ID_TRUCK_ALL_1", "TRUCK", "ALL", 1, "VEH_TRUCK_ALL_1", 15001, 1, "TRUCK");
+    ASSERT_TRUE(console.Run("AddHubCareerRaces WEST QUARRY 200 300"));
+    ASSERT_TRUE(console.Run("UnlockNeed VEHICLE MESH_ID_TRUCK_ALL_1 M_CAREER WEST QUARRY"));
+    ASSERT_EQ(Rules().Count(), 1u);
+    const VehicleInfo& truck = module->vehicles.entries[0];
+    module->ApplyUnlocks();
+    EXPECT_EQ(truck.unlocked, 0) << "the race has no medal";
+    Races()[1].medalState = 1;
+    module->ApplyUnlocks();
+    EXPECT_EQ(truck.unlocked, 1);
+    EXPECT_EQ(truck.owned, 1) << "through the catalogue's unlock: a vehicle without a price is owned";
 }
 
 TEST_F(HubCareerTest, CareerConditionsWithoutTheirHubOrRaceAddNoRule)

@@ -53,10 +53,14 @@ TEST_F(LevelLoadingTest, APlayableLevelWithACharacterPostsTheWholeSequenceAfterT
     ASSERT_TRUE(console.Run("PlayLevel track hero"));
     EXPECT_EQ(PostedFromLoadingStart(), kPlayableWithCharacter);
     const std::vector<std::string> all = Posted();
-    ASSERT_EQ(all.size(), kPlayableWithCharacter.size() + 18);
-    EXPECT_EQ(all[0], "BSource GameTsc\\Story\\MuscleLib.tsc");
-    EXPECT_EQ(all[1], "EndOfScriptStreamedBigfile GameTsc\\Story\\MuscleLib.tsc");
-    EXPECT_EQ(all[17], "EndOfScriptStreamedBigfile GameTsc\\Story\\PilotLib.tsc");
+    ASSERT_EQ(all.size(), kPlayableWithCharacter.size() + 21);
+    // The loading picture's library comes from its own big file first.
+    EXPECT_EQ(all[0], "OpenBF DATAS\\LOAD01");
+    EXPECT_EQ(all[1], "LoadMaterialLib DATAS\\LOAD01");
+    EXPECT_EQ(all[2], "CloseBF");
+    EXPECT_EQ(all[3], "BSource GameTsc\\Story\\MuscleLib.tsc");
+    EXPECT_EQ(all[4], "EndOfScriptStreamedBigfile GameTsc\\Story\\MuscleLib.tsc");
+    EXPECT_EQ(all[20], "EndOfScriptStreamedBigfile GameTsc\\Story\\PilotLib.tsc");
     EXPECT_EQ(module->GetCurrentLevel(), module->Levels()[1]);
     EXPECT_EQ(Level(1)->unlocksApplied, 1);
     EXPECT_TRUE(module->AnyStreamedScriptPending());

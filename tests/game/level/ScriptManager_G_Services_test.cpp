@@ -143,11 +143,11 @@ TEST_F(ModuleServicesTest, TheCompletionRatioCountsDoneMissionsAndIsZeroWithoutM
     EXPECT_FLOAT_EQ(module->CompletionRatio(), 0.0f) << "no mission: nothing to divide by";
     EXPECT_FLOAT_EQ(module->CountedCompletionRatio(), 0.0f);
     LevelMissionEntry done;
-    done.won[0] = 1;
-    Level(1)->missions.Add(done);
-    Level(1)->missions.Add(LevelMissionEntry{});
-    Level(0)->missions.Add(LevelMissionEntry{});
-    Level(0)->missions.Add(done);
+    done.sets[0].done = 1;
+    Level(1)->progress.missions.Add(done);
+    Level(1)->progress.missions.Add(LevelMissionEntry{});
+    Level(0)->progress.missions.Add(LevelMissionEntry{});
+    Level(0)->progress.missions.Add(done);
     EXPECT_FLOAT_EQ(module->CompletionRatio(), 0.5f);
     EXPECT_FLOAT_EQ(module->CountedCompletionRatio(), 0.5f);
 
@@ -194,8 +194,8 @@ TEST_F(ModuleServicesTest, LevelLookUpsAnswerPositionsAndNullWhenNothingMatches)
     EXPECT_EQ(module->NthMenuLevel(1), made);
     EXPECT_TRUE(module->NthMenuLevel(2).IsNull());
 
-    Level(1)->missions.Add(LevelMissionEntry{});
-    EXPECT_EQ(module->LevelOfMission(&Level(1)->missions[0]), module->Levels()[1]);
+    Level(1)->progress.missions.Add(LevelMissionEntry{});
+    EXPECT_EQ(module->LevelOfMission(&Level(1)->progress.missions[0]), module->Levels()[1]);
     const LevelMissionEntry stray;
     EXPECT_TRUE(module->LevelOfMission(&stray).IsNull());
 
@@ -206,19 +206,19 @@ TEST_F(ModuleServicesTest, LevelLookUpsAnswerPositionsAndNullWhenNothingMatches)
 TEST_F(ModuleServicesTest, OpeningAllMissionsUsesTheLaunchModesBytes)
 {
     LevelMissionEntry entry;
-    entry.won[0] = 1;
-    entry.won[1] = 1;
-    entry.counter = 4;
-    Level(1)->missions.Add(entry);
+    entry.sets[0].done = 1;
+    entry.sets[1].done = 1;
+    entry.value = 4;
+    Level(1)->progress.missions.Add(entry);
     auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
     missions->launchMode = 2;
     module->OpenAllMissions();
-    const LevelMissionEntry& opened = Level(1)->missions[0];
-    EXPECT_EQ(opened.open[1], 1);
-    EXPECT_EQ(opened.won[1], 0);
-    EXPECT_EQ(opened.open[0], 0) << "the other mode's bytes stay";
-    EXPECT_EQ(opened.won[0], 1);
-    EXPECT_EQ(opened.counter, 0);
+    const LevelMissionEntry& opened = Level(1)->progress.missions[0];
+    EXPECT_EQ(opened.sets[1].unlocked, 1);
+    EXPECT_EQ(opened.sets[1].done, 0);
+    EXPECT_EQ(opened.sets[0].unlocked, 0) << "the other mode's bytes stay";
+    EXPECT_EQ(opened.sets[0].done, 1);
+    EXPECT_EQ(opened.value, 0);
     EXPECT_EQ(module->GetProgressState(), ScriptManager_G::kAllMissionsOpenState);
     EXPECT_EQ(Level(0)->unlocksApplied, 1);
 }

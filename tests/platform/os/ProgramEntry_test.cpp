@@ -407,9 +407,9 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     const std::string data = UseSampleCopy();
     // Then, once the game's pause is lifted (the input's contexts stand still while the game is
     // paused), the accelerate key (keypad 0, the default binding of the action's channel 12) is held
-    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the eighth),
+    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the ninth),
     // then on past the last to the first.
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 8\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 9\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "PushKey 82\nUpdateINPUTS\n"
                   "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToPreviousVehicle\nWriteGameLog last.txt\n"
                   "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
@@ -480,7 +480,7 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(pressed.find(" controls 0.00 0.00 0.00 accel action 1.00\n"), std::string::npos) << pressed;
     // The vehicle before the first is the last, and the one after the last is the first; each
     // choice sets the player's vehicle agent up with its model.
-    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 7 state 4 input 0 view 0 vehicle agent "},
+    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 8 state 4 input 0 view 0 vehicle agent "},
                                      std::pair{"buggy.txt", " vehicle 0 state 4 input 0 view 0 vehicle agent "}}) {
         const std::string chosen = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
         EXPECT_NE(chosen.find(line + std::to_string(vehicleAgent) + " "), std::string::npos) << file << "\n" << chosen;
@@ -488,10 +488,10 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     }
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
-    // its records cycle over the eight vehicles of the catalogue (the six categories' and the
-    // traffic's two), and a model past them changes none.
+    // its records cycle over the nine vehicles of the catalogue (the six categories', the
+    // traffic's two and the default buggy), and a model past them changes none.
     EXPECT_NE(log.find("  IAManipulator_G "), std::string::npos) << log;
-    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 6 7 0 1 "), std::string::npos) << log;
+    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 6 7 8 0 1 "), std::string::npos) << log;
     EXPECT_NE(log.find("  MissionStatus_G "), std::string::npos);
     EXPECT_NE(log.find("racers 0 finished 0 changed 0\n"), std::string::npos);
 }
@@ -1428,13 +1428,29 @@ TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRac
                              "hubs 1\n  hub SAMPLE_HUB uid 0 score 0 open 1 career 0 tutorial - challenge -\n",
                              "races 5\n  race 0 SAMPLE_RACE kind 28 scenario 0 flag 1 laps 0 gates roads -1 -1 "
                              "category -1 length 102.0 taken 0 unlocked 1 medal 3 order 1 title 200\n",
-                             "unlock rules 2\n  rule M SAMPLE_HUB SAMPLE_RACE needs H SAMPLE_HUB new 1\n"
-                             "  rule L SAMPLE needs M SAMPLE_HUB SAMPLE_RACE new 0\n",
-                             "yurns 0\n"})
+                             "unlock rules 4\n  rule M SAMPLE_HUB SAMPLE_RACE needs H SAMPLE_HUB new 1\n"
+                             "  rule L SAMPLE needs M SAMPLE_HUB SAMPLE_RACE new 0\n"
+                             "  rule V MESH_ID_TRUCK_ALL_1 needs M SAMPLE_HUB SAMPLE_RACE new 0\n"
+                             "  rule P SAMPLE_SOLO needs M SAMPLE_HUB SAMPLE_RACE new 0\n",
+                             "yurns 0\n",
+                             // The career lines of the sample data: the catalogue, the extras, the
+                             // pilot liveries and the sample level's mission.
+                             "catalogue 9\n",
+                             " class 5 road 2 price 2500 unlocked 0 owned 0 ratings 0.40 0.30 0.60 0.40 1.00 0.60 0.70 "
+                             "colours 1 (0.78 0.08 0.08)\n",
+                             " class 3 road 0 price 900 unlocked 0 owned 0 ratings",
+                             "extras 7 points balance 0\n",
+                             " type 8 locked 1 price 3000 values 0 0 label  \n",
+                             " type 2 locked 1 price -1 values 0 0 label SAMPLE_SOLO_SET \n",
+                             "pilot liveries 4 items 4\n",
+                             " part 0 variant 1 unlocked 1 reward 0x00000000 colours 2 (1.00 1.00 1.00) (0.12 0.12 0.12)\n",
+                             " part 3 variant 1 unlocked 0 reward 0x",
+                             "  mission group 0 number 2 mask 17 parameters 3 0 sets 000 000\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
     EXPECT_EQ(game.err.find("non connue"), std::string::npos) << game.err;
     const std::string unlocked = TempFolder::Read(folder / "home/.local/share/ridgerun/unlocked.txt");
     EXPECT_NE(unlocked.find("yurns 99999999\n"), std::string::npos) << unlocked;
+    EXPECT_NE(unlocked.find(" class 5 road 2 price 2500 unlocked 1 owned 1 "), std::string::npos) << unlocked;
     const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/trace.txt");
     EXPECT_NE(trace.find("SetLoginPassword"), std::string::npos) << trace;
     for (const std::string& text : {trace, TempFolder::Read(LogFile()), game.out, game.err})

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -34,11 +35,29 @@ void DeleteAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
             classes.Delete(handle, false);
 }
 
+// What the career lines may never leave behind: missions outside their groups and numbers, more
+// colours than an item holds, extras that do not know their place.
+void CheckCareer(const ScriptManager_G& module)
+{
+    for (const Handle_Z& handle : module.Levels())
+        if (const auto* level = dynamic_cast<const LevelData_G*>(handle.Get()))
+            for (const LevelMissionEntry& mission : level->progress.missions)
+                if (mission.group < 0 || mission.group > 1 || mission.number < 0 || mission.number > 23)
+                    std::abort();
+    for (uint32_t i = 0; i < module.pilotLiveries.Count(); ++i)
+        if (module.pilotLiveries[i].colourCount < 0 || module.pilotLiveries[i].colourCount > PilotLivery::kMaxColours)
+            std::abort();
+    for (int32_t i = 0; i < module.extrasShop.Count(); ++i)
+        if (module.extrasShop.At(i)->listPosition != i)
+            std::abort();
+}
+
 } // namespace
 
 // Lines of a definition or level script: each is run on a console that knows the game's commands,
 // then the lines they posted run through the interpreter for a bounded number of updates. The
-// game module is made afresh for every input, and what it made is deleted afterwards.
+// game module is made afresh for every input, and what it made is deleted afterwards; the career
+// records it made are then checked.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -61,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ConsoleInterp_Z* interp = FindConsoleInterp())
         for (int update = 0; update < 64 && interp->GetInterpState() > 0; ++update)
             interp->Tick(0.016f);
+    CheckCareer(*module);
     ReleaseConsoleInterp();
     DeleteAll(classes, module->Levels());
     DeleteAll(classes, module->Characters());

@@ -33,10 +33,11 @@ ClassManager_Z& CatalogueFuzzClasses()
 
 } // namespace
 
-// Catalogue lines ("AddVehicleInfo", "AddVehicleParams", "VehiclePP", "EndOfVehiclePP",
-// "ReloadVehicleParameters") on an empty catalogue. Every record keeps a terminated picture name,
-// every packed block unpacks to exactly one parameter block, and the look-ups read only their
-// records.
+// Catalogue lines ("AddVehicleInfo", "AddVehicleParams", "AddVehicleColor", "AddVehicleGPS",
+// "AddVehicleInterfaceParams", "AddVehicleUnlock", "VehiclePP", "EndOfVehiclePP",
+// "ReloadVehicleParameters") on an empty catalogue. Every record keeps a terminated picture name
+// and at most ten colours, every packed block unpacks to exactly one parameter block, the look-ups
+// read only their records, and each reward race gives away at most one vehicle an end.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -76,6 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GetVehicleCategory(catalogue, i);
         GetVehiclePilotAnimKind(catalogue, i);
     }
+    for (const VehicleInfo& info : catalogue.entries)
+        if (info.colourCount < 0 || info.colourCount > VehicleInfo::kMaxColours)
+            std::abort();
+    for (size_t i = 0; i < catalogue.entries.size(); ++i) {
+        const int32_t owned = module->vehicles.CountOwnedVehicles();
+        const int32_t given = module->vehicles.UnlockRewardVehicle(catalogue.entries[i].rewardRaceKey);
+        if (module->vehicles.CountOwnedVehicles() > owned + 1 || (given >= 0 && catalogue.entries[static_cast<size_t>(given)].owned == 0))
+            std::abort();
+    }
+    const int32_t favourite = catalogue.FavouriteVehicle();
+    if (favourite >= catalogue.Count() || catalogue.CountUnlockedKnownVehicles() > catalogue.CountKnownVehicles())
+        std::abort();
     GetDefaultVehicleOfCategory(catalogue, 9);
     ReleaseConsoleInterp();
     gData.scriptManager = nullptr;
