@@ -1,7 +1,6 @@
-#include "engine/kernel/Globals.h"
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/TextStyle.h"
-#include "engine/world/SystemDatas_Z.h"
+#include "game/agents/GuiFont.h"
 #include "game/gui/Graphics2D_G.h"
 
 #include <cmath>
@@ -59,13 +58,7 @@ void EncodeUtf8(uint32_t code, char (&out)[5])
 
 const Fonts_Z* GetFont2D(int32_t selector)
 {
-    if (selector < 0 || selector > 1 || gData.systemDatas == nullptr)
-        return nullptr;
-    const SystemDatas_Z& systemDatas = *gData.systemDatas;
-    const int32_t index = systemDatas.FindFont(NameKeyOf(kFontNames[selector]));
-    if (index < 0)
-        return nullptr;
-    return dynamic_cast<const Fonts_Z*>(systemDatas.fonts[static_cast<uint32_t>(index)].Get());
+    return selector == 0 || selector == 1 ? FindGuiFont(kFontNames[selector]) : nullptr;
 }
 
 void SelectFont2D(DrawList2D& context, bool big)

@@ -58,7 +58,7 @@ protected:
         bitmap.height = 16;
         Material_Z& page = classes.Make<Material_Z>("Material_Z", "Page");
         page.layers[0] = bitmap.GetHandle();
-        Fonts_Z& font = classes.Make<Fonts_Z>("Fonts_Z", "BIG_FONT");
+        Fonts_Z& font = classes.Make<Fonts_Z>("Fonts_Z", "DB:>BIG_FONT.TFONT");
         const std::vector<uint8_t> bytes = FontPayload(NameKeyOf("Page"));
         ByteReader reader(bytes.data(), bytes.size());
         ASSERT_TRUE(font.Load(reader));
