@@ -1,7 +1,11 @@
 // guitool: the interface's build and look-up tool.
 //   guitool font NAME HEIGHT OUT   writes the font manifest OUT and its page beside it
+//   guitool names TABLE NAME       prints the position of NAME in the static name table TABLE; in the
+//                                  tables that keep names (FxMaterialTable, BitmapFormatNames) a
+//                                  number prints the name at that record or format value
 
 #include "tools/gui/GuiFontWriter.h"
+#include "tools/gui/GuiNameQuery.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: guitool font NAME HEIGHT OUT\n";
+constexpr const char* kUsage = "usage: guitool font NAME HEIGHT OUT | guitool names TABLE NAME\n";
 
 int Usage()
 {
@@ -26,7 +30,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc != 5)
+    if (argc != 5 && argc != 4)
         return Usage();
     std::string why;
     if (command == "font" && argc == 5) {
@@ -40,6 +44,22 @@ int main(int argc, char** argv)
             std::fprintf(stderr, ">? guitool %s\n", why.c_str());
             return 1;
         }
+        return 0;
+    }
+    if (command == "names" && argc == 4) {
+        char* end = nullptr;
+        const long number = std::strtol(argv[3], &end, 10);
+        std::string name;
+        if (end != argv[3] && *end == '\0' && FindNameAt(argv[2], static_cast<int32_t>(number), name, why)) {
+            std::printf("%s\n", name.empty() ? "(no name)" : name.c_str());
+            return 0;
+        }
+        int32_t position = 0;
+        if (!FindNamePosition(argv[2], argv[3], position, why)) {
+            std::fprintf(stderr, ">? guitool names: %s\n", why.c_str());
+            return 1;
+        }
+        std::printf("%d\n", position);
         return 0;
     }
     return Usage();

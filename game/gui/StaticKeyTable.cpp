@@ -1,0 +1,11 @@
+#include "game/gui/StaticKeyTable.h"
+
+int32_t FindKeyPosition(const StaticKeyTable& table, NameKey_Z key)
+{
+    if (key == 0)
+        return table.absent;
+    for (int32_t i = 0; i < table.count; ++i)
+        if (table.keys[i] == key)
+            return i;
+    return table.absent;
+}
