@@ -18,6 +18,9 @@ constexpr int kLastAsciiCode = 126;
 constexpr int kCapitalEAcute = 201;
 // UTF-8 of U+00C9 as the font's packed code.
 constexpr uint32_t kCapitalEAcutePacked = 0xC389;
+// A cell holds its glyph with a clear pixel on every side, so that the linear filter at a glyph's
+// edge reads clear texels, never the neighbouring glyph.
+constexpr int kCellPixels = kScreenGlyphSize + 2;
 
 struct PageGlyph {
     uint32_t packed = 0;
@@ -64,24 +67,27 @@ std::string Comment(int code)
 
 // Draws the glyph of the code into its cell of the page (white, opaque where set) and gives its
 // rectangle.
-PageGlyph DrawGlyph(int code, int cell, int scale, int pageWidth, std::vector<uint8_t>& pixels, int slot)
+PageGlyph DrawGlyph(int code, int scale, int pageWidth, std::vector<uint8_t>& pixels, int slot)
 {
+    const int cell = kCellPixels * scale;
     PageGlyph g;
     g.packed = code == kCapitalEAcute ? kCapitalEAcutePacked : static_cast<uint32_t>(code);
     g.comment = Comment(code);
     const int glyph = code - kScreenFontFirstCode;
-    const int cellX = (slot % kPageColumns) * cell;
-    const int cellY = (slot / kPageColumns) * cell;
+    // The glyph's own 8 x 8 square, one pixel in from its cell's corner.
+    const int cellX = (slot % kPageColumns) * cell + scale;
+    const int cellY = (slot / kPageColumns) * cell + scale;
+    const int glyphSize = kScreenGlyphSize * scale;
     int firstColumn = 0;
     int lastColumn = 0;
     int firstRow = 0;
     int lastRow = 0;
     if (!InkBounds(glyph, firstColumn, lastColumn, firstRow, lastRow)) {
-        // The space: half a cell of nothing, as tall as the cell.
+        // The space: half a glyph of nothing, as tall as a glyph.
         g.left = cellX;
-        g.right = cellX + cell / 2;
+        g.right = cellX + glyphSize / 2;
         g.top = cellY;
-        g.bottom = cellY + cell;
+        g.bottom = cellY + glyphSize;
         return g;
     }
     for (int y = 0; y < kScreenGlyphSize; ++y)
@@ -176,14 +182,14 @@ bool WriteGuiFont(const std::string& name, int height, const std::string& manife
         return false;
     }
     const int scale = height / kScreenGlyphSize;
-    const int pageWidth = kPageColumns * height;
-    const int pageHeight = kPageRows * height;
+    const int pageWidth = kPageColumns * kCellPixels * scale;
+    const int pageHeight = kPageRows * kCellPixels * scale;
     std::vector<uint8_t> pixels(static_cast<size_t>(pageWidth) * static_cast<size_t>(pageHeight) * 4, 0);
     std::vector<PageGlyph> glyphs;
     int slot = 0;
     for (int code = kFirstCode; code <= kLastAsciiCode; ++code)
-        glyphs.push_back(DrawGlyph(code, height, scale, pageWidth, pixels, slot++));
-    glyphs.push_back(DrawGlyph(kCapitalEAcute, height, scale, pageWidth, pixels, slot++));
+        glyphs.push_back(DrawGlyph(code, scale, pageWidth, pixels, slot++));
+    glyphs.push_back(DrawGlyph(kCapitalEAcute, scale, pageWidth, pixels, slot++));
 
     const std::string page = PageName(manifestPath);
     std::vector<uint8_t> tga;
