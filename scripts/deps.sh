@@ -15,6 +15,7 @@ ridge_packages=(
   libmeshoptimizer-dev
   libboost-dev libboost-graph-dev
   libbullet-dev
+  libpolyclipping-dev
   libtheora-dev libvorbis-dev libogg-dev
 )
 

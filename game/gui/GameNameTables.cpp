@@ -27,8 +27,5 @@ std::span<const StaticKeyTable> GameNameTables()
 
 const StaticKeyTable* FindGameNameTable(std::string_view name)
 {
-    for (const StaticKeyTable& table : kGameTables)
-        if (name == table.name)
-            return &table;
-    return nullptr;
+    return FindKeyTable(kGameTables, name);
 }

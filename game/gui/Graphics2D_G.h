@@ -52,6 +52,10 @@ float FitTextHeight2D(const DrawList2D& context, const char* text, float targetH
 /// The scale that makes the capital "É" of the font the target height.
 float ScaleForCapHeight2D(int32_t selector, float targetHeight);
 
+/// The y at which a text's glyphs sit as the reference capital "É" sits at y: y less (the capital's
+/// box bottom - the text's box bottom + the text's raw top) × scale; y itself without a font.
+float AlignTextBaseline2D(const Fonts_Z* font, const char* text, float y, float scale);
+
 /// Everything DrawText2D takes beside the text, its position, scale and colour.
 struct TextDraw2D {
     float depthOffset = 0.0f;

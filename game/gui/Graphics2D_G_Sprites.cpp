@@ -100,7 +100,7 @@ Material_Z* GetInterfaceMaterial(const char* name)
 {
     if (gData.systemDatas == nullptr)
         return nullptr;
-    return MaterialOf(gData.systemDatas->FindMaterial(name != nullptr ? NameKeyOf(name) : 0));
+    return MaterialOf(gData.systemDatas->FindMaterial(NameKeyOf(name)));
 }
 
 void DrawTexturedTriangle2D(DrawList2D& context, const Handle_Z& material, const Vec2f (&positions)[3],
@@ -128,7 +128,7 @@ void DrawTexturedQuadByName2D(DrawList2D& context, const char* name, const Vec2f
                               const Float4 (&colours)[4], const Vec2f (&uv)[4], const ClipRect2D& clip)
 {
     SetVertices2D(context, 4, positions, colours, uv);
-    ClipAndDrawVertices2D(context, context.scratchPolygon, FindInterfaceResource(name != nullptr ? NameKeyOf(name) : 0),
+    ClipAndDrawVertices2D(context, context.scratchPolygon, FindInterfaceResource(NameKeyOf(name)),
                           clip, kNamedQuadDepth);
 }
 
@@ -170,7 +170,7 @@ void DrawNamedMaterial2D(DrawList2D& context, const char* name, float x, float y
                          const Float4 (&colours)[4], float angle, int32_t mirror)
 {
     const SpritePlace2D place{x, y, width, height, angle, {0.5f, 0.5f}, mirror};
-    DrawBitmap2D(context, FindInterfaceResource(name != nullptr ? NameKeyOf(name) : 0), place, 0.0f, colours);
+    DrawBitmap2D(context, FindInterfaceResource(NameKeyOf(name)), place, 0.0f, colours);
 }
 
 void DrawMaterialRect2D(DrawList2D& context, NameKey_Z key, float x, float y, float width, float height,
@@ -186,7 +186,7 @@ void DrawMaterialCell2D(DrawList2D& context, const char* name, float sourceX, fl
     const float source[4] = {sourceX, sourceY, kMaterialCellSize, kMaterialCellSize};
     SpritePlace2D unturned = place;
     unturned.angle = 0.0f;
-    DrawSprite2D(context, FindInterfaceResource(name != nullptr ? NameKeyOf(name) : 0), source, unturned,
+    DrawSprite2D(context, FindInterfaceResource(NameKeyOf(name)), source, unturned,
                  depthOffset, colours);
 }
 

@@ -102,15 +102,23 @@ float ScaleForCapHeight2D(int32_t selector, float targetHeight)
     return height != 0.0f ? targetHeight / height : 0.0f;
 }
 
+float AlignTextBaseline2D(const Fonts_Z* font, const char* text, float y, float scale)
+{
+    if (font == nullptr || text == nullptr)
+        return y;
+    const TextBox2D box = BoxOf(*font, text);
+    const TextBox2D cap = BoxOf(*font, kCapReference);
+    return y - (cap.bottom - box.bottom + box.rawTop) * scale;
+}
+
 void DrawText2D(DrawList2D& context, const char* text, float x, float y, float scale, const Float4& colour,
                 const TextDraw2D& draw)
 {
     const Fonts_Z* font = context.font;
     if (font == nullptr || text == nullptr || *text == '\0')
         return;
+    y = AlignTextBaseline2D(font, text, y, scale);
     const TextBox2D box = BoxOf(*font, text);
-    const TextBox2D cap = BoxOf(*font, kCapReference);
-    y -= (cap.bottom - box.bottom + box.rawTop) * scale;
 
     TextStyle style;
     TextStyle_Init(style);

@@ -266,8 +266,5 @@ std::span<const StaticKeyTable> MenuNameTables()
 
 const StaticKeyTable* FindMenuNameTable(std::string_view name)
 {
-    for (const StaticKeyTable& table : kMenuTables)
-        if (name == table.name)
-            return &table;
-    return nullptr;
+    return FindKeyTable(kMenuTables, name);
 }

@@ -9,3 +9,11 @@ int32_t FindKeyPosition(const StaticKeyTable& table, NameKey_Z key)
             return i;
     return table.absent;
 }
+
+const StaticKeyTable* FindKeyTable(std::span<const StaticKeyTable> tables, std::string_view name)
+{
+    for (const StaticKeyTable& table : tables)
+        if (name == table.name)
+            return &table;
+    return nullptr;
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 /// One static table of name keys: the keys of constant names made while compiling, in the order
@@ -19,6 +20,9 @@ struct StaticKeyTable {
 /// The position of the first entry equal to the key; the table's absent value for a key that is
 /// not there and for key 0 (no name).
 int32_t FindKeyPosition(const StaticKeyTable& table, NameKey_Z key);
+
+/// The table of that name among the tables, or null.
+const StaticKeyTable* FindKeyTable(std::span<const StaticKeyTable> tables, std::string_view name);
 
 /// The keys of a list of constant names, in their order.
 template <size_t N>
