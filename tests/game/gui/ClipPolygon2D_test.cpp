@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -12,7 +11,7 @@ struct Point {
     float y;
 };
 
-DynArray_Z<Vertex2D, 32> Ring(std::initializer_list<Point> points)
+DynArray_Z<Vertex2D, 32> Ring(const std::vector<Point>& points)
 {
     DynArray_Z<Vertex2D, 32> ring;
     for (const Point& p : points)
@@ -47,9 +46,7 @@ TEST(ClipPolygon2D, KeepsDropsOrCutsRingsAgainstTheRectangle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DynArray_Z<Vertex2D, 32> ring;
-        for (const Point& p : c.points)
-            ring.Add(Vertex2D{p.x, p.y, 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f});
+        DynArray_Z<Vertex2D, 32> ring = Ring(c.points);
         ASSERT_EQ(ClipPolygon2D(ring, 0.0f, 100.0f, 0.0f, 100.0f), c.drawn);
         if (!c.drawn)
             continue;
