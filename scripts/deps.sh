@@ -16,6 +16,7 @@ ridge_packages=(
   libmeshoptimizer-dev
   libboost-dev libboost-graph-dev
   libbullet-dev
+  libpolyclipping-dev
   libtheora-dev libvorbis-dev libogg-dev
   unixodbc-dev libsqliteodbc odbc-mariadb
 )

@@ -7,6 +7,7 @@
 #include "engine/render/PrimitiveRecord.h"
 #include "engine/render/SceneObjectLink.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -588,6 +589,46 @@ void NullRenderer_Z::DrawTriangle2D(const Vec2f (&points)[3], const Float4& colo
         shape.points[i] = points[i];
     shape.colours[0] = colour;
     shape.depth = depth;
+    log.AddShape(currentViewport, shape);
+}
+
+Vertex2D* NullRenderer_Z::BeginPrimitive2D(const Vertex2D& first, int32_t count, bool blend, int32_t type,
+                                           uint16_t layer)
+{
+    if (count <= 0)
+        return nullptr;
+    primitive2D.assign(static_cast<size_t>(count), first);
+    openPrimitive2D = Shape(RenderEvent::Primitive2D);
+    openPrimitive2D.flag = blend ? 1 : 0;
+    openPrimitive2D.type = type;
+    openPrimitive2D.layer = layer;
+    return primitive2D.data();
+}
+
+void NullRenderer_Z::EndPrimitive2D(Vertex2D* vertices, int32_t count)
+{
+    if (vertices == nullptr || vertices != primitive2D.data() || count <= 0)
+        return;
+    primitive2D.resize(std::min(primitive2D.size(), static_cast<size_t>(count)));
+    RenderLogShape2D shape = openPrimitive2D;
+    const Vertex2D& first = primitive2D.front();
+    shape.count = static_cast<int32_t>(primitive2D.size());
+    shape.points[0] = Vec2f(first.x, first.y);
+    shape.depth = first.z;
+    shape.uv[0] = Vec2f(first.u, first.v);
+    shape.packedColour = first.colour;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawColoredStrip2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth)
+{
+    if (points == nullptr || triangleCount <= 0)
+        return;
+    RenderLogShape2D shape = Shape(RenderEvent::ColoredStrip2D);
+    shape.count = triangleCount + 2;
+    shape.points[0] = points[0];
+    shape.colours[0] = colour;
+    shape.depth = std::max(depth, kMinStripDepth);
     log.AddShape(currentViewport, shape);
 }
 

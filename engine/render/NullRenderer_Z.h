@@ -60,6 +60,14 @@ public:
     void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
                     const Float4& colour0, const Float4& colour1, float depth, int32_t flag) override;
     void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth) override;
+    /// Room for the primitive in a scratch array; EndPrimitive2D logs it ("primitive2d") with the
+    /// vertices written.
+    Vertex2D* BeginPrimitive2D(const Vertex2D& first, int32_t count, bool blend, int32_t type, uint16_t layer) override;
+    void EndPrimitive2D(Vertex2D* vertices, int32_t count) override;
+    /// Logged as "strip2d" at the depth raised to kMinStripDepth.
+    void DrawColoredStrip2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth) override;
+    /// The vertices of the last 2-D primitive, as they were written.
+    const std::vector<Vertex2D>& GetLastPrimitive2D() const { return primitive2D; }
     /// Records "Capture <file>": the null device has no frame to save.
     void RequestCapture(const char* fileName) override;
     Bitmap_Z* GetShadowSliceZBuffer(int32_t slice) override;
@@ -123,6 +131,9 @@ private:
     Bitmap_Z* Target(Bitmap_Z*& slot, uint16_t id, int32_t width, int32_t height);
 
     Vec3f viewPosition;
+    /// The open 2-D primitive: its vertices and what BeginPrimitive2D was told.
+    std::vector<Vertex2D> primitive2D;
+    RenderLogShape2D openPrimitive2D;
     /// Render targets made on first use: the shadow atlas, the slices' depth buffers, the cube's
     /// faces, its depth buffer and the cube texture, and the light buffer.
     /// They come from the scene object link and go back to it.

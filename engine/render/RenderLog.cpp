@@ -82,6 +82,14 @@ std::string FormatShape(int8_t viewport, const RenderLogShape2D& s)
     case RenderEvent::Line2D:
         return Format("line2d v%d %s-%s colour=%s width=%g", viewport, Point(s.points[0]).c_str(),
                       Point(s.points[1]).c_str(), Colour(s.colours[0]).c_str(), s.width);
+    case RenderEvent::Primitive2D:
+        return Format("primitive2d v%d count=%d blend=%d type=%d layer=%d material=%s first=%s,%g colour=0x%08x "
+                      "uv=%s",
+                      viewport, s.count, s.flag, s.type, s.layer, Key(s.material).c_str(), Point(s.points[0]).c_str(),
+                      s.depth, s.packedColour, Point(s.uv[0]).c_str());
+    case RenderEvent::ColoredStrip2D:
+        return Format("strip2d v%d count=%d first=%s colour=%s depth=%g", viewport, s.count,
+                      Point(s.points[0]).c_str(), Colour(s.colours[0]).c_str(), s.depth);
     default: return "?";
     }
 }
@@ -223,7 +231,9 @@ std::string RenderLog::FormatEntry(const Frame& frame, const RenderLogEntry& e)
     case RenderEvent::Rect2D:
     case RenderEvent::Quad2D:
     case RenderEvent::Triangle2D:
-    case RenderEvent::Line2D: return FormatShape(e.viewport, frame.shapes[static_cast<uint32_t>(n[0])]);
+    case RenderEvent::Line2D:
+    case RenderEvent::Primitive2D:
+    case RenderEvent::ColoredStrip2D: return FormatShape(e.viewport, frame.shapes[static_cast<uint32_t>(n[0])]);
     }
     return "?";
 }

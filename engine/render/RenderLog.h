@@ -42,6 +42,8 @@ enum class RenderEvent : uint8_t {
     Triangle,
     ParticleBatch,
     ParticleClose,
+    Primitive2D,
+    ColoredStrip2D,
 };
 
 /// One recorded call: which values mean what depends on the event (see RenderLog::FormatEntry).
@@ -57,7 +59,9 @@ struct RenderLogEntry {
 /// A 2D shape as it was asked for, in screen pixels. A rectangle keeps its two corners, texture
 /// corners and its top and bottom colours in entries 0 and 1; a quad keeps four corners with their
 /// texture coordinates and colours (RGB, and the quad's alpha in every w); a triangle three points
-/// and a line two, with one colour.
+/// and a line two, with one colour. A 2-D primitive keeps its vertex count, blend flag (flag),
+/// type, layer and first vertex (point 0, depth, uv 0 and its packed colour); a coloured strip its
+/// point count, first point, colour and depth.
 struct RenderLogShape2D {
     RenderEvent event = RenderEvent::Rect2D;
     Vec2f points[4];
@@ -68,6 +72,10 @@ struct RenderLogShape2D {
     int32_t flag = 0;
     uint32_t bitmap = 0;                ///< name key of the quad's bitmap, 0 for none
     uint32_t material = 0;              ///< name key of the current material, 0 for none
+    int32_t count = 0;
+    int32_t type = 0;
+    uint16_t layer = 0;
+    uint32_t packedColour = 0;
 };
 
 /// The null back end's readable log, one section per frame: "frame N" and then one indented line

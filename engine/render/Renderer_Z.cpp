@@ -643,3 +643,16 @@ float* Renderer_Z::BeginParticleBatch(const ParticleBatchRequest&)
 void Renderer_Z::CloseParticleBatch(int32_t)
 {
 }
+
+Vertex2D* Renderer_Z::BeginPrimitive2D(const Vertex2D&, int32_t, bool, int32_t, uint16_t)
+{
+    return nullptr;
+}
+
+void Renderer_Z::EndPrimitive2D(Vertex2D*, int32_t)
+{
+}
+
+void Renderer_Z::DrawColoredStrip2D(const Vec2f*, int32_t, const Float4&, float)
+{
+}

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTweaks.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/ShadowSettings.h"
+#include "engine/render/Vertex2D.h"
 #include "engine/render/Viewport_Z.h"
 
 #include <cstdint>
@@ -286,6 +287,17 @@ public:
     /// Closes the open particle batch after written vertices, queuing its record when triangles
     /// remain. Base: nothing.
     virtual void CloseParticleBatch(int32_t written);
+    /// Room for count 2-D vertices of one primitive (type 5: a triangle strip) that the caller
+    /// fills, blended when blend is set or the current material is not opaque; first is the
+    /// primitive's first vertex as the batching sees it, layer the drawing layer's id. Null when
+    /// the primitive cannot be placed. Base: null (the generic renderer draws nothing).
+    virtual Vertex2D* BeginPrimitive2D(const Vertex2D& first, int32_t count, bool blend, int32_t type, uint16_t layer);
+    /// Closes the primitive that BeginPrimitive2D opened, count of its vertices written.
+    virtual void EndPrimitive2D(Vertex2D* vertices, int32_t count);
+    /// triangleCount + 2 points as one flat-coloured strip; a depth below kMinStripDepth is raised
+    /// to it. Base: nothing.
+    virtual void DrawColoredStrip2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth);
+    static constexpr float kMinStripDepth = 0.05f;
 
     /// AllocPacket seen as the packet class of the type.
     template <class T>

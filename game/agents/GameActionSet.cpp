@@ -3,6 +3,8 @@
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 
+#include <array>
+#include <iterator>
 
 static_assert(GameActionSet::IndexOfNumber(81) == GameActionSet::kActionCount - 1, "the blocks hold the 45 actions");
 static_assert(GameActionSet::IndexOfNumber(32) == 18 && GameActionSet::IndexOfNumber(64) == 27);
@@ -22,6 +24,17 @@ constexpr const char* kGameActionNames[] = {
     "MENU_R1", "MENU_L2", "MENU_R2", "MENU_START", "MENU_SELECT", "MENU_R3", "MENU_L3", "MENU_RESET", "MENU_VALI2",
     "END_CONTEXT",
 };
+static_assert(std::size(kGameActionNames) == GameActionSet::kActionCount, "45 action names with their boundaries");
+
+constexpr std::array<NameKey_Z, GameActionSet::kActionCount> MakeInputActionKeys()
+{
+    std::array<NameKey_Z, GameActionSet::kActionCount> keys{};
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = StaticNameKey(kGameActionNames[i]);
+    return keys;
+}
+
+constexpr std::array<NameKey_Z, GameActionSet::kActionCount> kInputActionKeys = MakeInputActionKeys();
 
 // The menu actions whose held button repeats.
 constexpr const char* kGameActionRepeated[] = {"MENU_UP",     "MENU_DOWN", "MENU_RIGHT", "MENU_LEFT",
@@ -41,6 +54,11 @@ bool HasGameActionDeadZone(int32_t number)
 }
 
 } // namespace
+
+std::span<const NameKey_Z> InputActionKeys()
+{
+    return kInputActionKeys;
+}
 
 int32_t FindInputActionNumber(const char* name)
 {

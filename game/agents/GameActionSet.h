@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/kernel/NameKey_Z.h"
+
 #include <cstdint>
+#include <span>
 
 class InputPlatForm_Z;
 
@@ -36,6 +39,11 @@ struct GameActionSet {
         return -1;
     }
 };
+
+/// The keys of the 45 action names in their table order, the context boundaries "NEXTCONTEXT1",
+/// "NEXTCONTEXT2" and "END_CONTEXT" among them: the input-context code numbers the actions by
+/// their positions. Filled while compiling.
+std::span<const NameKey_Z> InputActionKeys();
 
 /// The number of the named action (names compared by their name key, so without regard to case);
 /// -1 for a name that the table does not hold.

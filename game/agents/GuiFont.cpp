@@ -1,17 +1,21 @@
 #include "game/agents/GuiFont.h"
 
-#include <cstring>
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/text/Fonts_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 
-namespace {
+#include <string>
 
-constexpr GuiFont kFonts[] = {{"BIG_FONT", 2.0f}};
-
-} // namespace
-
-const GuiFont* FindGuiFont(const char* name)
+const Fonts_Z* FindGuiFont(const char* name)
 {
-    for (const GuiFont& font : kFonts)
-        if (name != nullptr && std::strcmp(font.name, name) == 0)
-            return &font;
-    return nullptr;
+    if (name == nullptr || gData.systemDatas == nullptr)
+        return nullptr;
+    // The name the font commands give the resource they list.
+    const std::string resource = std::string("DB:>") + name + ".TFONT";
+    const SystemDatas_Z& systemDatas = *gData.systemDatas;
+    const int32_t index = systemDatas.FindFont(NameKeyOf(resource.c_str()));
+    if (index < 0)
+        return nullptr;
+    return dynamic_cast<const Fonts_Z*>(systemDatas.fonts[static_cast<uint32_t>(index)].Get());
 }

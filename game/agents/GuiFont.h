@@ -1,12 +1,8 @@
 #pragma once
 
-/// A font of the GUI by name, in least form until the GUI's fonts come: every name draws with
-/// the renderer's built-in font at the font's scale. Only "BIG_FONT" is known.
-struct GuiFont {
-    const char* name;
-    /// The scale handed to Renderer_Z::DrawString.
-    float scale;
-};
+class Fonts_Z;
 
-/// The font of that name, or null.
-const GuiFont* FindGuiFont(const char* name);
+/// The interface font of that name ("SMALL_FONT", "BIG_FONT"): the loaded font resource
+/// "DB:>" + name + ".TFONT" that "LoadFOnt name" listed among the system fonts; null when it is
+/// not listed, no longer resolves or the name is null.
+const Fonts_Z* FindGuiFont(const char* name);

@@ -529,6 +529,9 @@ public:
     const DynArray_Z<FlashLight, 8>& FlashLights() const { return flashLights; }
     Handle_Z GetPlayerLight() const { return playerLight; }
     Handle_Z GetPlayerLightNode() const { return playerLightNode; }
+    /// Our sheet of the interface's primitives ("ShowGuiSheet"), kept through the handle checks
+    /// while the module lives; none until it is first shown.
+    Handle_Z guiSheet;
     const DynArray_Z<TrackedAgent, 32>& Agents() const { return agents; }
     DynArray_Z<Handle_Z, 32>& DialogGroups() { return dialogGroups; }
     const Time40_Z& GetGameClock() const { return gameClock; }

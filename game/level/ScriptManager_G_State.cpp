@@ -135,6 +135,7 @@ void ScriptManager_G::MarkReferenced()
     MarkAll(*classes, characters);
     MarkLive(*classes, playerLight);
     MarkLive(*classes, playerLightNode);
+    MarkLive(*classes, guiSheet);
 }
 
 bool ScriptManager_G::ResetPools()

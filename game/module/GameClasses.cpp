@@ -20,6 +20,7 @@
 #include "game/items/F14_G.h"
 #include "game/items/IT_BIRD_G.h"
 #include "game/items/LiquidFlow_G.h"
+#include "game/gui/GuiSheetDraw_G.h"
 #include "game/level/FadeManager_G.h"
 #include "game/level/GamePools.h"
 #include "game/level/LevelManipulator_G.h"
@@ -165,6 +166,8 @@ void RegisterGameClasses(ClassManager_Z& classes)
     classes.RegisterPooledClass("SuperSpray_Z", "PlayParticles_Z", PooledSprays::Hooks());
     for (const GameClassLine& line : kGameClasses)
         classes.RegisterClass(line.parent, line.name, line.factory);
+    // Our sheet of the interface's primitives, outside the system's table.
+    classes.RegisterClass("ManipulatorDraw_Z", "GuiSheetDraw_G", &Construct<GuiSheetDraw_G>);
     SetClassLogParentNames(&UnregisteredTableParent);
     RegisterGenWorldClasses(classes);
     RegisterTreeClasses(classes);

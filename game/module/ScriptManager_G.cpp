@@ -16,6 +16,7 @@
 
 #include "game/commands/RaceEditorCommands.h"
 #include "game/commands/GpsCommands.h"
+#include "game/commands/GuiSheetCommands.h"
 #include "game/commands/MarkerCommands.h"
 #include "game/commands/RoadSystemImageCommand.h"
 #include "game/commands/ScriptInputCommands.h"
@@ -322,6 +323,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterVehicleDebugCommands(console);
     RegisterItemDebugCommands(console);
     RegisterLevelCameraCommands(console);
+    RegisterGuiSheetCommands(console);
     // The sky, ground, leaf, grass and water shaders exist only in lighting modes 6 and 7: the
     // game draws with 7 (the renderer starts with 2).
     if (gData.renderer != nullptr)

@@ -1,6 +1,7 @@
 #include "game/vehicles/MVehicle_G.h"
 
 #include "engine/render/Renderer_Z.h"
+#include "engine/text/Fonts_Z.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/agents/GuiFont.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
@@ -30,6 +31,8 @@ constexpr DebugRow kDebugRows[] = {
     {6, 11, 0.1f, 0.7f},   // engine, on-load
 };
 constexpr float kRowStep = 0.022f;
+// The layer labels on the built-in font while the big interface font is not loaded.
+constexpr float kBuiltInLabelScale = 2.0f;
 constexpr Float4 kLayerColours[MVehicle_G::kEngineLayers] = {
     {0.5f, 0.0f, 0.0f, 1.0f}, {0.5f, 0.5f, 0.0f, 1.0f}, {0.0f, 0.5f, 0.0f, 1.0f},
     {0.0f, 0.0f, 0.5f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}, {0.5f, 0.25f, 0.0f, 1.0f},
@@ -55,7 +58,7 @@ void MVehicle_G::DrawSoundDebug(Renderer_Z& renderer)
     const auto height = static_cast<float>(renderer.Height());
     const SoundMixRecord* mix = GetSoundMix();
     const float duck = mix != nullptr ? std::min({mix->e[1], mix->e[6], mix->e[11], mix->e[16]}) : 1.0f;
-    const GuiFont* font = FindGuiFont("BIG_FONT");
+    const Fonts_Z* font = FindGuiFont("BIG_FONT");
     for (int32_t layer = 0; layer < kEngineLayers; ++layer) {
         const EngineCurve& curve = engineCurves[layer];
         const Float4& colour = kLayerColours[layer];
@@ -70,8 +73,12 @@ void MVehicle_G::DrawSoundDebug(Renderer_Z& renderer)
                                 {x1, height - 0.2f * height * curve.pitch[p]}, colour, 0.0f);
         }
         char label[8] = {'L', static_cast<char>('0' + layer), '\0'};
-        renderer.DrawString({width * 0.52f, height * (0.8f + 0.03f * static_cast<float>(layer))}, label, colour, 0.0f,
-                            font != nullptr ? font->scale : 1.0f, 0);
+        const Vec2f at(width * 0.52f, height * (0.8f + 0.03f * static_cast<float>(layer)));
+        if (font != nullptr)
+            font->DrawTextAt(colour, colour, label, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), 1.0f, 0.0f,
+                             0.0f);
+        else
+            renderer.DrawString(at, label, colour, 0.0f, kBuiltInLabelScale, 0);
     }
     const float range = params[323] - params[324];
     const IT_Dyn_VehicleMove_G* mover = GetDynMove();

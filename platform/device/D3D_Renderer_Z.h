@@ -487,6 +487,12 @@ public:
     /// the shape cannot be placed. EndShape2D gives back what was not written.
     ScreenVertex* BeginShape2D(const Vec3f& first, int32_t count, bool transparent, int32_t type, uint8_t shaderMode);
     void EndShape2D(const Vec3f& last, int32_t usedCount);
+    /// BeginShape2D at the first vertex's position, in shader mode 0; the layer is the screen
+    /// ring's own.
+    Vertex2D* BeginPrimitive2D(const Vertex2D& first, int32_t count, bool blend, int32_t type, uint16_t layer) override;
+    void EndPrimitive2D(Vertex2D* vertices, int32_t count) override;
+    /// DrawStrip2D at the depth raised to kMinStripDepth.
+    void DrawColoredStrip2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth) override;
     /// Closes the open buffer of every ring, without switching banks.
     void CloseImmediateRings() override;
     const QuadRingBuffers& GetWorldRingBuffers() const { return secondRing; }

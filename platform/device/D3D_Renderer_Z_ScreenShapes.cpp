@@ -167,3 +167,23 @@ void D3D_Renderer_Z::DrawPoint3D(const Vec3f& point, const Float4& colour, float
     DrawScreenLine(Vec3f(p.x - halfSize, p.y, p.z), Vec3f(p.x + halfSize, p.y, p.z), packed, bits);
     DrawScreenLine(Vec3f(p.x, p.y - halfSize, p.z), Vec3f(p.x, p.y + halfSize, p.z), packed, bits);
 }
+
+Vertex2D* D3D_Renderer_Z::BeginPrimitive2D(const Vertex2D& first, int32_t count, bool blend, int32_t type, uint16_t)
+{
+    return BeginShape2D(Vec3f(first.x, first.y, first.z), count, blend, type, 0);
+}
+
+void D3D_Renderer_Z::EndPrimitive2D(Vertex2D* vertices, int32_t count)
+{
+    if (vertices == nullptr || count <= 0) {
+        EndShape2D(Vec3f(), 0);
+        return;
+    }
+    const Vertex2D& last = vertices[count - 1];
+    EndShape2D(Vec3f(last.x, last.y, last.z), count);
+}
+
+void D3D_Renderer_Z::DrawColoredStrip2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth)
+{
+    DrawStrip2D(points, triangleCount, colour, std::max(depth, kMinStripDepth));
+}

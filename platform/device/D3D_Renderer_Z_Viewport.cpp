@@ -68,11 +68,15 @@ void D3D_Renderer_Z::DrawViewport(int32_t index, float dt)
     // reach this viewport's first record.
     drawState.packets.Set(PacketType::Clear, nullptr);
     // The overlay (statistics, console lines, debug menu) is drawn over the game: clearing where it
-    // overlaps the split viewports would leave its text on black.
+    // overlaps the split viewports would leave its text on black. The full-screen viewport (the
+    // interface's pages) is drawn over the game too, with the depth cleared alone, so that its
+    // shapes order among themselves and not against the scene's depths. A split viewport over
+    // another one (a picture in the picture) clears its picture.
+    const uint32_t overlapClear = index == kFullViewport ? 0x1 | 0x4 : 0x2 | 0x4;
     for (int32_t u = 0; u < index && index != kOverlayViewport; ++u) {
         if (RectsOverlap(viewports[u], x, y, v.width, v.height)) {
             const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
-            QueueClear(x, y, v.width, v.height, &black, 1.0f, 0, 0x2 | 0x4);
+            QueueClear(x, y, v.width, v.height, &black, 1.0f, 0, overlapClear);
             break;
         }
     }

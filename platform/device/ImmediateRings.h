@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/render/Vertex2D.h"
 
 #include <cstdint>
 
@@ -9,17 +10,9 @@ class D3DTnL_VertexBuffer_Z;
 class Material_Z;
 struct PrimitiveRecord;
 
-/// One vertex of the screen ring: a position in screen pixels, the depth, the colour packed as
-/// 0xAARRGGBB and the texture coordinates; 24 bytes.
-struct ScreenVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    uint32_t colour = 0;
-    float u = 0.0f;
-    float v = 0.0f;
-};
-static_assert(sizeof(ScreenVertex) == 24, "screen vertices are 24 bytes");
+/// One vertex of the screen ring: the renderer's 2-D vertex, so that 2-D primitives are written
+/// straight into the ring.
+using ScreenVertex = Vertex2D;
 
 /// The write position of the 3D immediate ring. Its buffers, bank and open index are those of the
 /// renderer's second quad ring (QuadRingBuffers); this holds what the drawing fills.

@@ -191,3 +191,22 @@ TEST_F(NullRendererTest, TwoDimensionalShapesAreLoggedAsAsked)
     EXPECT_TRUE(renderer.GetLog().LastFrame()->shapes.empty());
     EXPECT_TRUE(LinesStarting("rect2d").empty());
 }
+
+TEST_F(NullRendererTest, TwoDimensionalPrimitivesAreLoggedWithTheirFirstVertexAndStripsRaiseTheirDepth)
+{
+    renderer.SetCurrentViewport(4);
+    const Vertex2D first{10.0f, 20.0f, 0.06f, 0x80FF0000u, 0.25f, 0.5f};
+    Vertex2D* out = renderer.BeginPrimitive2D(first, 3, true, 5, 7);
+    ASSERT_NE(out, nullptr);
+    out[0] = first;
+    out[1] = Vertex2D{30.0f, 20.0f, 0.06f, 0xFFFFFFFFu, 1.0f, 0.0f};
+    out[2] = Vertex2D{10.0f, 40.0f, 0.06f, 0xFFFFFFFFu, 0.0f, 1.0f};
+    renderer.EndPrimitive2D(out, 3);
+    EXPECT_EQ(renderer.GetLastPrimitive2D().size(), 3u);
+    const Vec2f strip[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    renderer.DrawColoredStrip2D(strip, 2, {1.0f, 1.0f, 1.0f, 1.0f}, 0.01f);
+    EXPECT_EQ(LinesStarting("primitive2d"),
+              Lines{"primitive2d v4 count=3 blend=1 type=5 layer=7 material=none first=(10,20),0.06 "
+                    "colour=0x80ff0000 uv=(0.25,0.5)"});
+    EXPECT_EQ(LinesStarting("strip2d"), Lines{"strip2d v4 count=4 first=(0,0) colour=(1,1,1,1) depth=0.05"});
+}

@@ -38,7 +38,7 @@ double SteppingTimer(int request)
 bool ReadSampleScript(const char* name, std::string& text)
 {
     const std::string script = name;
-    if (script == "BigFiles.tsc" || script == "Fonts.tsc" || script == "Game.tsc") {
+    if (script == "BigFiles.tsc" || script == "Fonts.tsc" || script == "GuiFonts.tsc" || script == "Game.tsc") {
         text.clear();
         return true;
     }

@@ -269,3 +269,24 @@ TEST_F(ScreenRingDrawing, EachFrameRecordsIntoTheOtherBankAndClosingBetweenViewp
     renderer->BeginRender();
     EXPECT_NE(renderer->GetScreenRing().bank, bank);
 }
+
+TEST_F(ScreenRingDrawing, TwoDimensionalPrimitivesAreWrittenIntoTheRingAndColouredStripsRaiseTheirDepth)
+{
+    const Vertex2D first{0.0f, 0.0f, 0.1f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    Vertex2D* out = renderer->BeginPrimitive2D(first, 4, false, 5, 0);
+    ASSERT_NE(out, nullptr);
+    out[0] = first;
+    out[1] = Vertex2D{4.0f, 0.0f, 0.1f, 0xFFFFFFFFu, 1.0f, 0.0f};
+    out[2] = Vertex2D{0.0f, 4.0f, 0.1f, 0xFFFFFFFFu, 0.0f, 1.0f};
+    out[3] = Vertex2D{4.0f, 4.0f, 0.1f, 0xFFFFFFFFu, 1.0f, 1.0f};
+    renderer->EndPrimitive2D(out, 4);
+    const Vec2f strip[3] = {{5.0f, 5.0f}, {6.0f, 5.0f}, {5.0f, 6.0f}};
+    renderer->DrawColoredStrip2D(strip, 1, kWhite, 0.0f);
+    renderer->CloseImmediateRings();
+    ASSERT_EQ(Records().Count(), 1);
+    const PrimitiveRecord& ring = *Records()[0].primitive;
+    ASSERT_EQ(ring.vertexCount, 4u + 2u + 3u);
+    const std::vector<ScreenVertex> v = ScreenVertices(ring);
+    EXPECT_FLOAT_EQ(v[3].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[6].z, Renderer_Z::kMinStripDepth);
+}

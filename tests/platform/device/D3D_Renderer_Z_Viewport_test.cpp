@@ -41,7 +41,7 @@ TEST_F(DeviceViewport, TheNearPlaneGlobalFollowsTheCamerasNearPlane)
     EXPECT_FLOAT_EQ(renderer->GetNearPlaneGlobal(), 0.5f);
 }
 
-TEST_F(DeviceViewport, OnlyAPictureInPictureViewportQueuesAnOverlapClear)
+TEST_F(DeviceViewport, APictureInPictureViewportClearsItsPictureAndTheFullScreenOneItsDepthAlone)
 {
     renderer->GetViewport(0).SetRect(0, 0, 31, 48);
     renderer->GetViewport(1).SetRect(33, 0, 31, 48);
@@ -56,8 +56,13 @@ TEST_F(DeviceViewport, OnlyAPictureInPictureViewportQueuesAnOverlapClear)
     EXPECT_EQ(clear->x, 4);
     EXPECT_EQ(clear->width, 16);
     EXPECT_EQ(clear->colour.w, 1.0f);
-    // The overlay covers viewport 0 too, but is drawn over the game without a clear, and the
-    // clear queued for an earlier viewport does not reach it.
+    // The full-screen viewport covers viewport 0 too and is drawn over the game: it clears the
+    // depth alone. The overlay is drawn over the game without a clear, and the clear queued for an
+    // earlier viewport does not reach it.
+    renderer->DrawViewport(Renderer_Z::kFullViewport, 0.0f);
+    ASSERT_NE(TemplateClear(), nullptr);
+    EXPECT_EQ(TemplateClear()->flags, ClearConstant_Z::kZBuffer | ClearConstant_Z::kStencil);
+    EXPECT_EQ(TemplateClear()->width, 64);
     renderer->DrawViewport(Renderer_Z::kOverlayViewport, 0.0f);
     EXPECT_EQ(TemplateClear(), nullptr);
 }

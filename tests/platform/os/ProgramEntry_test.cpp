@@ -3595,3 +3595,126 @@ TEST_F(ProgramEntryTest, ThePlayersBuggysEngineRisesInPitchWithTheThrottle)
     EXPECT_LT(idle, 160.0f);
     EXPECT_GT(revving, 300.0f) << "idle " << idle << " Hz, revving " << revving << " Hz";
 }
+
+namespace {
+
+// The interface's sheet of primitives lies on an opaque panel in the screen's 16:9 band (800 by 450
+// at 75 on the game's 800 by 600 screen), measured as the mean colours of 20 by 25 pixel cells, one
+// line a row of the band, each cell "RRGGBB".
+constexpr int kSheetShotWidth = 800;
+constexpr int kSheetBandTop = 75;
+constexpr int kSheetCellWidth = 20;
+constexpr int kSheetCellHeight = 25;
+constexpr int kSheetColumns = 40;
+constexpr int kSheetRows = 18;
+
+std::vector<std::string> SheetCells(const std::string& shot)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < kSheetRows; ++row) {
+        std::string line;
+        for (int column = 0; column < kSheetColumns; ++column) {
+            int sum[3] = {};
+            for (int y = 0; y < kSheetCellHeight; ++y)
+                for (int x = 0; x < kSheetCellWidth; ++x) {
+                    const ShotPixel p = PixelOfShot(shot, kSheetShotWidth, column * kSheetCellWidth + x,
+                                                    kSheetBandTop + row * kSheetCellHeight + y);
+                    sum[0] += p.red;
+                    sum[1] += p.green;
+                    sum[2] += p.blue;
+                }
+            char cell[8];
+            constexpr int kPixels = kSheetCellWidth * kSheetCellHeight;
+            std::snprintf(cell, sizeof cell, "%02X%02X%02X", (sum[0] + kPixels / 2) / kPixels,
+                          (sum[1] + kPixels / 2) / kPixels, (sum[2] + kPixels / 2) / kPixels);
+            line += (column > 0 ? " " : "") + std::string(cell);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+// The largest difference of a channel between two cells "RRGGBB".
+int CellDistance(const std::string& a, const std::string& b)
+{
+    int largest = 0;
+    for (int c = 0; c < 3; ++c)
+        largest = std::max(largest, std::abs(std::stoi(a.substr(2 * c, 2), nullptr, 16) -
+                                             std::stoi(b.substr(2 * c, 2), nullptr, 16)));
+    return largest;
+}
+
+} // namespace
+
+TEST_F(ProgramEntryTest, TheGuiSheetCaptureShowsEveryPrimitiveAsItsReferenceDoes)
+{
+    UseSampleCopy();
+    game.inputText = "ShowGuiSheet primitives\nScreenShot gui.tga\n";
+    ASSERT_TRUE(game.Run());
+    ASSERT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/gui.tga");
+    ASSERT_EQ(shot.size(), 18u + kSheetShotWidth * 600u * 4u) << game.out;
+    const std::vector<std::string> cells = SheetCells(shot);
+    // The reference was taken from this capture when it was looked at; the glyphs' and the slanted
+    // edges' filtered pixels may move a little between drivers, the shapes may not.
+    std::istringstream reference(TempFolder::Read(TestDataDir() + "/gui/GuiSheet.cells.txt"));
+    std::string measured;
+    for (const std::string& row : cells)
+        measured += row + "\n";
+    int row = 0;
+    for (std::string line; std::getline(reference, line); ++row) {
+        ASSERT_LT(row, kSheetRows);
+        std::istringstream expected(line);
+        std::istringstream got(cells[static_cast<size_t>(row)]);
+        std::string want;
+        std::string have;
+        for (int column = 0; expected >> want && got >> have; ++column)
+            EXPECT_LE(CellDistance(want, have), 12) << "cell " << column << ", " << row << "; the capture's cells:\n"
+                                                    << measured;
+    }
+    EXPECT_EQ(row, kSheetRows);
+}
+
+TEST_F(ProgramEntryTest, OnTheNullRendererTheGuiSheetSendsOnePrimitivePerShapeAndOnePerEar)
+{
+    UseSampleCopy();
+    // A sourced script runs a line a frame: the sheet is drawn in the frames between.
+    folder.Write("data/SheetFrames.tsc", "ShowGuiSheet primitives\nHelp\nHelp\nWriteRenderLog sheet.txt\n"
+                                         "ShowGuiSheet off\nHelp\nHelp\nWriteRenderLog off.txt\nShowGuiSheet sideways\n");
+    RunBeforeExit("SouRCe SheetFrames.tsc\n");
+    game.arguments = {"-NullRender", "-L"};
+    ASSERT_TRUE(game.Run());
+    ASSERT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? ShowGuiSheet primitives|off"), std::string::npos);
+    // The 2-D lines of viewport 4 in the last whole frame of a log (the last one is the frame that
+    // wrote it, just begun).
+    const auto lastFrame = [&](const char* name) {
+        const std::string text = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + name));
+        const size_t current = text.rfind("\nframe ");
+        const size_t frame = current == std::string::npos ? current : text.rfind("\nframe ", current - 1);
+        std::istringstream lines(frame == std::string::npos ? std::string() : text.substr(frame, current - frame));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("primitive2d v4 ") != std::string::npos || line.find("strip2d v4 ") != std::string::npos)
+                found.push_back(line.substr(line.find_first_not_of(' ')));
+        return found;
+    };
+    const std::vector<std::string> sheet = lastFrame("sheet.txt");
+    const auto count = [&](const char* prefix) {
+        return std::count_if(sheet.begin(), sheet.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    // The panel, five fills, the ring, the segments, twelve dots, the thick polyline, the textured
+    // line, two clipped rings (the third lies outside its frame), four ears of the L, four sprites,
+    // the clipped page and the debug square; nine spokes, four lines and the frame's four sides.
+    EXPECT_EQ(count("primitive2d"), 1 + 5 + 1 + 1 + 12 + 1 + 1 + 2 + 4 + 4 + 1 + 1);
+    EXPECT_EQ(count("strip2d"), 9 + 4 + 4);
+    // The L's ears follow each other as triangles.
+    int triangles = 0;
+    for (const std::string& line : sheet)
+        triangles += line.find("primitive2d v4 count=3 ") == 0 ? 1 : 0;
+    EXPECT_EQ(triangles, 4);
+    const std::vector<std::string> off = lastFrame("off.txt");
+    EXPECT_TRUE(off.empty()) << off.size() << " lines, the first " << (off.empty() ? "" : off[0]);
+}
