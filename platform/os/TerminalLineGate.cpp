@@ -8,7 +8,11 @@
 bool TerminalLinesMayRun()
 {
     const ConsoleInterp_Z* interp = FindConsoleInterp();
-    if (interp == nullptr || !interp->IsInterpBusy() || gData.renderer == nullptr)
+    if (interp == nullptr)
+        return true;
+    if (interp->GetInterpState() > 0)
+        return false;
+    if (!interp->IsInterpBusy() || gData.renderer == nullptr)
         return true;
     for (int32_t i = 0; i < Renderer_Z::kViewportCount; ++i) {
         const Viewport_Z& viewport = gData.renderer->GetViewport(i);

@@ -57,6 +57,8 @@ void PrepareGame(ChildProcess& game, const TempFolder& folder)
 {
     std::filesystem::create_directories(folder / "run");
     std::filesystem::create_directories(folder / "empty");
+    // A data root of nothing but an empty start-up script: the game then waits for typed lines.
+    folder.Write("empty/User.tsc", "");
     game.program = RIDGERUN_PROGRAM;
     // One rasterizer thread: the software driver's workers cost more in hand-overs than they
     // save on a scene this small, the more so with tests running side by side.
@@ -1210,6 +1212,11 @@ TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDone
     EXPECT_EQ(players, 1) << trace.substr(ranking);
 }
 
+TEST_F(HeadlessRaceRunTest, TheShippedDataRootsRunMeetsNoFailedLineOrRefusedFile)
+{
+    EXPECT_EQ(shared->game.out.find(">?"), std::string::npos) << shared->game.out;
+}
+
 TEST_F(HeadlessRaceRunTest, TheRunWritesItsFrameTimesSummary)
 {
     const std::string line = Output("frametimes.txt");
@@ -1734,7 +1741,6 @@ TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
     EXPECT_NE(game.out.find(">? Script not found: missing.tsc\n"), std::string::npos) << game.out;
     EXPECT_EQ(game.out.find(">? FX"), std::string::npos) << "the effects manager's \"FX\" answers true\n" << game.out;
     const std::string log = TempFolder::Read(LogFile());
-    EXPECT_NE(log.find(">? Script not found: User.tsc\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(">? Script not found: missing.tsc\r\n"), std::string::npos) << log;
 }
 
@@ -3085,44 +3091,106 @@ TEST_F(ProgramEntryTest, ATypedLineThatFailsGetsOneLineSayingWhy)
     EXPECT_EQ(game.out.find(">? :"), std::string::npos) << game.out;
 }
 
-TEST_F(ProgramEntryTest, AScriptStillIgnoresItsFailedLinesAndRunsToItsEnd)
+TEST_F(ProgramEntryTest, AFailedScriptLineSaysWhereItStandsTheScriptGoesOnAndTheHeadlessRunFails)
 {
-    folder.Write("empty/User.tsc", "NoSuchCommand\nSetTimeFactor abc\nSetTimeFactor 1.5\neXit\n");
+    folder.Write("empty/User.tsc", "NoSuchCommand\n\n// a comment\nSetTimeFactor abc\nSetTimeFactor 1.5\nSouRCe missing.tsc\neXit\n");
     game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    EXPECT_EQ(game.out.find("NoSuchCommand"), std::string::npos) << game.out;
-    EXPECT_EQ(game.out.find("SetTimeFactor"), std::string::npos) << game.out;
+    EXPECT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
+    for (const char* line : {">? User.tsc line 1: NoSuchCommand: no such command: \"NoSuchCommand\"\n",
+                             ">? User.tsc line 4: SetTimeFactor answered false: \"SetTimeFactor abc\"\n",
+                             ">? Script not found: missing.tsc\n",
+                             ">? User.tsc line 6: SouRCe answered false: \"SouRCe missing.tsc\"\n",
+                             ">? The scripts met 3 faults, each said above: the game ends with code 60\n"}) {
+        EXPECT_NE(game.out.find(line), std::string::npos) << line << game.out;
+    }
+    EXPECT_EQ(game.out.find("SetTimeFactor 1.5"), std::string::npos) << game.out;
+}
+
+// A copy of the data root on the sample level: a mistyped line in each of its start-up scripts, or
+// a big file cut short. Each is said where it stands, the run plays on (its game log shows the
+// level's player) and the headless run ends with the code of a broken start-up.
+TEST_F(ProgramEntryTest, AStartUpThatMetAFailedLineOrARefusedFilePlaysOnAndEndsWithItsOwnCode)
+{
+    struct Case {
+        const char* what;
+        bool typos;
+        const char* expected[2];
+    };
+    const Case cases[] = {
+        {"a failed line in each start-up script", true,
+         {">? User.tsc line 1: SetTimeFactr: no such command: \"SetTimeFactr 1\"\n",
+          ">? PlayHeadless.tsc line 2: UnPuase: no such command: \"UnPuase\"\n"}},
+        {"a truncated big file", false, {">? big file ", " refused: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "data");
+        const std::string data = UseSampleCopy();
+        if (c.typos) {
+            folder.Write("data/User.tsc", "SetTimeFactr 1\n" + TempFolder::Read(data + "/User.tsc"));
+            folder.Write("data/PlayHeadless.tsc", TempFolder::Read(data + "/PlayHeadless.tsc") + "UnPuase\n");
+        } else {
+            std::filesystem::resize_file(data + "/SampleEffects.DPC", std::filesystem::file_size(data + "/SampleEffects.DPC") / 2);
+        }
+        RunBeforeExit("WriteGameLog played.txt\n");
+        game.arguments = {"-NullRender"};
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
+        for (const char* line : c.expected)
+            EXPECT_NE(game.out.find(line), std::string::npos) << line << game.out;
+        const std::string played = TempFolder::Read(folder / "home/.local/share/ridgerun/played.txt");
+        EXPECT_NE(played.find("local player position"), std::string::npos) << played;
+    }
 }
 
 TEST_F(ProgramEntryTest, AHeadlessRunThatNothingCanEndSaysSoAndFails)
 {
     // No window, no script left to run and the terminal's input at its end: an empty data root, and
     // a start-up script of garbage that runs to its end without ending the game.
+    // (A script that went on past its failed lines ends with their code.)
     struct Case {
         const char* what;
-        const char* script;   // User.tsc, or none
+        const char* script;   // User.tsc
         const char* input;
+        int exitCode;
     };
     const Case cases[] = {
-        {"an empty data root", nullptr, ""},
-        {"a garbage start-up script", "\x01\x02 garbage\n#IF\n/* open comment\n", ""},
-        {"typed lines that do not end it", nullptr, "SetTimeFactor 1\n"},
+        {"an empty start-up script", "", "", kExitNothingLeft},
+        {"a garbage start-up script", "\x01\x02 garbage\n#IF\n/* open comment\n", "", kExitScriptFaults},
+        {"typed lines that do not end it", "", "SetTimeFactor 1\n", kExitNothingLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder / "empty");
-        std::filesystem::create_directories(folder / "empty");
-        if (c.script != nullptr)
-            folder.Write("empty/User.tsc", c.script);
+        folder.Write("empty/User.tsc", c.script);
         game.inputText = c.input;
         game.arguments = {"-NullRender"};
         ASSERT_TRUE(game.Run());
-        EXPECT_EQ(game.exitCode, kExitNothingLeft) << game.out << game.err;
+        EXPECT_EQ(game.exitCode, c.exitCode) << game.out << game.err;
         EXPECT_NE(game.out.find(">? Nothing can end the game: no window, no script running and the terminal's "
                                 "input has ended; the game stops\n"),
                   std::string::npos)
             << game.out;
+    }
+}
+
+TEST_F(ProgramEntryTest, AFolderWithoutAStartUpScriptIsNoDataRootAndHelpPrintsTheUsage)
+{
+    std::filesystem::remove(folder / "empty/User.tsc");
+    game.arguments = {"-NullRender"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNotDataRoot) << game.out << game.err;
+    EXPECT_NE(game.out.find("empty is not a data root: it holds no User.tsc"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find(">?"), game.out.rfind(">?")) << "one line says why\n" << game.out;
+
+    for (const char* word : {"--help", "-h"}) {
+        game.arguments = {"-L", word};
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+        for (const char* part : {"usage: ridgerun", "  -NullRender  ", "  -Headless    ", "  -SoundWav    ", "standard input",
+                                 "$XDG_DATA_HOME/ridgerun/", "50 the working folder is not a data root"})
+            EXPECT_NE(game.out.find(part), std::string::npos) << part << "\n" << game.out;
+        EXPECT_FALSE(std::filesystem::exists(LogFile())) << "the usage starts nothing";
     }
 }
 
