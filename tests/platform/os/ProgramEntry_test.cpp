@@ -3194,6 +3194,30 @@ TEST_F(ProgramEntryTest, AFolderWithoutAStartUpScriptIsNoDataRootAndHelpPrintsTh
     }
 }
 
+// The copy of the data root: its scripts play the sample level and then end without "eXit",
+// so piped lines drive the rest. They wait until the level is loaded and playing, however its
+// start-up script ends: the camera placement finds the game's view camera, and the capture asked
+// for just before "eXit" is written all the same.
+TEST_F(ProgramEntryTest, PipedLinesWaitUntilTheLevelPlaysWhateverTheStartUpScriptsLastByte)
+{
+    const std::string original = TempFolder::Read(std::string(RIDGE_SAMPLE_DATA) + "/User.tsc");
+    for (const char* end : {"", "\n"}) {
+        SCOPED_TRACE(*end == '\0' ? "the start-up script as it is" : "with a blank line at its end");
+        std::filesystem::remove_all(folder / "data");
+        UseSampleCopy();
+        folder.Write("data/User.tsc", original + end);
+        std::filesystem::remove_all(folder / "home/.local/share/ridgerun");
+        game.arguments = {"-NullDevice"};
+        game.inputText = "CameraLookAt 250 20 50 200 0 250\nScreenShot a.tga b\nScreenShot shot.tga\neXit\n";
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+        EXPECT_EQ(game.out.find(">? CameraLookAt"), std::string::npos) << game.out;
+        EXPECT_NE(game.out.find(">? ScreenShot answered false: \"ScreenShot a.tga b\"\n"), std::string::npos) << game.out;
+        EXPECT_FALSE(std::filesystem::exists(folder / "home/.local/share/ridgerun/a.tga"));
+        EXPECT_FALSE(TempFolder::Read(folder / "home/.local/share/ridgerun/shot.tga").empty());
+    }
+}
+
 TEST_F(ProgramEntryTest, TheStartUpLogNamesTheRendererAndItsBackEnd)
 {
     struct Case {
