@@ -13,6 +13,7 @@
 #include "game/level/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "net/NetworkGameSessionManager_G.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <iterator>
 
@@ -98,6 +99,8 @@ void ScriptManager_G::RefreshGeneratedWorld()
     if (game == nullptr || !game->IsActive())
         return;
     GenWorld_Z* generated = GenWorld_Z::Of(dynamic_cast<World_Z*>(game->GetWorld().Get()));
+    if (auto* terrain = dynamic_cast<GenWorldTerrain_Z*>(generated))
+        terrain->CatchUpAtFixedSteps();
     const ParameterStore* parameters = GetParameterStore();
     if (generated == nullptr || parameters == nullptr)
         return;

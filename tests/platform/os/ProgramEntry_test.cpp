@@ -201,7 +201,9 @@ protected:
 // script runs the race level's sample race to its end with player 0 on the autopilot, drawing on
 // the GL driver, and leaves captures, the race trace and the frame times in the output folder. The
 // race level is built by the optimised tree only, so the tests skip without it; as the race
-// level's tests, the run is of the game named by RIDGE_RACE_LEVEL_PROGRAM when set.
+// level's tests, the run is of the game named by RIDGE_RACE_LEVEL_PROGRAM when set. A second run
+// at the same time, on a copy whose start-up script ends with one more blank line (so its level
+// loads at another pace, on a machine the first run keeps busy), must write the same race trace.
 class HeadlessRaceRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -209,14 +211,24 @@ protected:
         if (!RaceLevelBuilt())
             return;
         shared = std::make_unique<Run>();
-        PrepareRaceLevelGame(shared->game, shared->folder);
-        const std::string data = shared->folder / "data";
-        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
-        shared->game.folder = data;
-        shared->game.arguments = {"-Headless"};
+        second = std::make_unique<Run>();
+        for (Run* run : {shared.get(), second.get()}) {
+            PrepareRaceLevelGame(run->game, run->folder);
+            const std::string data = run->folder / "data";
+            std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+            run->game.folder = data;
+            run->game.arguments = {"-Headless"};
+        }
+        second->folder.Write("data/User.tsc", TempFolder::Read(std::string(RIDGE_SAMPLE_DATA) + "/User.tsc") + "\n");
+        std::thread alongside([] { second->started = second->game.Run(); });
         shared->started = shared->game.Run();
+        alongside.join();
     }
-    static void TearDownTestSuite() { shared.reset(); }
+    static void TearDownTestSuite()
+    {
+        shared.reset();
+        second.reset();
+    }
     void SetUp() override
     {
         if (!shared)
@@ -224,17 +236,17 @@ protected:
         ASSERT_TRUE(shared->started);
         EXPECT_EQ(shared->game.exitCode, kExitNormal) << shared->game.err;
     }
-    static std::string Output(const std::string& name)
-    {
-        return TempFolder::Read(shared->folder / ("home/.local/share/ridgerun/" + name));
-    }
-
     struct Run {
         TempFolder folder;
         ChildProcess game;
         bool started = false;
     };
+    static std::string Output(const std::string& name, const std::unique_ptr<Run>& run = shared)
+    {
+        return TempFolder::Read(run->folder / ("home/.local/share/ridgerun/" + name));
+    }
     static inline std::unique_ptr<Run> shared;
+    static inline std::unique_ptr<Run> second;
 };
 
 // One run of the sample data on the GL driver, from its start-up script to its exit, with the lines
@@ -1215,6 +1227,15 @@ TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDone
 TEST_F(HeadlessRaceRunTest, TheShippedDataRootsRunMeetsNoFailedLineOrRefusedFile)
 {
     EXPECT_EQ(shared->game.out.find(">?"), std::string::npos) << shared->game.out;
+}
+
+TEST_F(HeadlessRaceRunTest, TwoRunsAtOnceWriteTheSameRaceTraceWhateverTheStartUpScriptsLastByte)
+{
+    ASSERT_TRUE(second->started);
+    EXPECT_EQ(second->game.exitCode, kExitNormal) << second->game.err;
+    const std::string trace = Output("race.csv");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(trace == Output("race.csv", second)) << "the traces differ";
 }
 
 TEST_F(HeadlessRaceRunTest, TheRunWritesItsFrameTimesSummary)
