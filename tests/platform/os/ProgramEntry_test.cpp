@@ -3071,8 +3071,7 @@ TEST_F(SampleLevelRunTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFall
     ASSERT_TRUE(manifest.Parse(text, error)) << error;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(BigFileWriter::Write(manifest, bytes, error)) << error;
-    for (const char* name : {"data/SampleWorld.DPC", "data/WORLD/SAMPLE.DPC"})
-        folder.Write(name, std::string(bytes.begin(), bytes.end()));
+    folder.Write("data/WORLD/SAMPLE.DPC", std::string(bytes.begin(), bytes.end()));
     game.inputText = "WriteDecorLog decor.txt\nScreenShot unlit.tga\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
