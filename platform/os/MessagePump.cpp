@@ -110,7 +110,9 @@ bool MessagePump::Pump(WinGlobals& globals, SleepFunction sleep)
     } while (taken);
     if (globals.console && gData.console == globals.console && TerminalLinesMayRun())
         globals.console->PollCommandLine();
-    if (gData.exitRequest != 0 && !CapturePending())
+    // The end also waits for the lines already piped in, which a script's "eXit" would drop.
+    const bool linesWaiting = globals.console && gData.console == globals.console && globals.console->HasWaitingLines();
+    if (gData.exitRequest != 0 && !CapturePending() && !linesWaiting)
         return true;
     return EndsRunThatNothingCanEnd(globals);
 }

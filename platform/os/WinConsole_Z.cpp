@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/FailedLine.h"
+#include "engine/kernel/Globals.h"
 #include "engine/kernel/Hi_MemoryManager_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -152,9 +153,10 @@ void WinConsole_Z::PollCommandLine()
         return;
     for (std::string& line : input.ReadLines())
         waitingLines.push_back(std::move(line));
-    // A frame counts once the scripts are done: while one runs, play stands still.
+    // A frame counts once the scripts are done: while one runs, play stands still. After a script's
+    // "eXit" no script runs again.
     const ConsoleInterp_Z* interp = FindConsoleInterp();
-    if (framesToWait > 0 && (interp == nullptr || !interp->IsInterpBusy()))
+    if (framesToWait > 0 && (interp == nullptr || !interp->IsInterpBusy() || gData.exitRequest != 0))
         --framesToWait;
     while (framesToWait == 0 && !waitingLines.empty()) {
         const std::string line = std::move(waitingLines.front());

@@ -340,7 +340,8 @@ protected:
     {
         ProgramEntryTest::SetUp();
         ASSERT_TRUE(shared->started);
-        ASSERT_EQ(shared->game.exitCode, kExitNormal) << shared->game.out << shared->game.err;
+        // Its script refuses one line on purpose ("VehicleDump ../vehicles.txt"), a failed line.
+        ASSERT_EQ(shared->game.exitCode, kExitScriptFaults) << shared->game.out << shared->game.err;
     }
     static bool Drawn() { return shared->game.out.find("runs on the null back end") == std::string::npos; }
     // A file that the shared run wrote to its output folder.
@@ -561,7 +562,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "WriteGameLog tornado.txt\nForceWeather none\nSouRCe Frames.tsc 2 1.25\nWriteGameLog retired.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    // The lines refused on purpose are failed lines of the start-up script.
+    EXPECT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
     const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/slalom.csv");
     EXPECT_NE(TempFolder::Read(LogFile()).find(">? VehicleTrace: ../slalom.csv is not a plain file name"),
               std::string::npos);
