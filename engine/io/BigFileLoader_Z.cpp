@@ -90,6 +90,7 @@ bool BigFileLoader_Z::Update(float budget)
     case Step::CheckHeader:
         // The loader this one follows would ask again for ever; a refused header ends the load.
         if (!CheckHeader(headerSector)) {
+            CountRefusal();
             Close(true, true);
             return false;
         }
@@ -285,8 +286,15 @@ void BigFileLoader_Z::Refuse(const char* format, ...)
     FormatInto(what, sizeof(what), format, args);
     va_end(args);
     LogF(kLogChannel, 0, ">? big file %s refused: %s", name, what);
+    CountRefusal();
     DeleteRegistered();
     Close(true, true);
+}
+
+void BigFileLoader_Z::CountRefusal()
+{
+    if (gData.console)
+        gData.console->CountFault();
 }
 
 void BigFileLoader_Z::DeleteRegistered()

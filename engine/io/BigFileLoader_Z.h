@@ -78,6 +78,8 @@ private:
     void RunPass(float budget);
     /// Logs why the file is refused, deletes what it made and ends the load.
     [[gnu::format(printf, 2, 3)]] void Refuse(const char* format, ...);
+    /// Counts the refusal among the console's faults (a script's load met it).
+    static void CountRefusal();
     void DeleteRegistered();
     void AllocateBuffer(Buffer& buffer, uint32_t size);
 

@@ -12,5 +12,6 @@ struct CommandEntry_Z {
     NameKey_Z abbreviationKey = 0;  ///< key of its capitals and digits; 0 when it has none
     CommandHandler handler = nullptr;
     bool secret = false;            ///< its lines carry a secret: never traced or logged whole
+    bool answersFalse = false;      ///< it answers false whatever it did: no fault of the line
     CommandEntry_Z* next = nullptr;
 };

@@ -97,6 +97,11 @@ public:
     void MarkCommandSecret(const char* name);
     /// Whether the line's first word names a command marked secret.
     bool IsSecretLine(const char* line);
+    /// Marks the command registered under name as one that answers false whatever it did, so that
+    /// a script does not report its lines as failed.
+    void MarkCommandAnswersFalse(const char* name);
+    /// Whether the line's first word names a command marked so.
+    bool AnswersFalseByDesign(const char* line);
     /// The command answering to word (full name or abbreviation, any case), or null.
     CommandEntry_Z* FindCommand(const char* word);
     /// Runs entry (looked up from word when null); false when no command answers.
@@ -131,6 +136,12 @@ public:
     /// True when lines are being skipped by a false conditional block.
     bool IsSkipping() const { return conditionDepth > 0 && conditions[conditionDepth - 1] == 0; }
 
+    /// The faults that scripts met, each already reported in a ">?" line: a script line that
+    /// failed, a script or big file that could not be read or was refused. Scripts go on past
+    /// them; the headless run ends with an exit code of its own when there were any.
+    void CountFault() { ++faults; }
+    int32_t FaultCount() const { return faults; }
+
 protected:
     uint32_t levelMask = 2;
     uint32_t flags = 0;
@@ -138,6 +149,8 @@ protected:
 
 private:
     bool InRange(int index) const { return index >= 0 && index < wordCount; }
+    /// The command that the line's first word names, or null.
+    const CommandEntry_Z* CommandOfLine(const char* line);
     void SplitWords(const char* line);
     size_t ReadWord(const char* line, size_t pos, char* out);
     void ShiftWordsDown();
@@ -168,6 +181,8 @@ private:
 
     int conditionDepth = 0;
     uint8_t conditions[kMaxConditions] = {};
+
+    int32_t faults = 0;
 
     /// Created at the first call that needs the script interpreter; null until then.
     ConsoleInterp_Z* interpreter = nullptr;

@@ -44,18 +44,35 @@ void Console_Z::MarkCommandSecret(const char* name)
         entry->secret = true;
 }
 
-bool Console_Z::IsSecretLine(const char* line)
+void Console_Z::MarkCommandAnswersFalse(const char* name)
+{
+    if (CommandEntry_Z* entry = FindCommand(name))
+        entry->answersFalse = true;
+}
+
+const CommandEntry_Z* Console_Z::CommandOfLine(const char* line)
 {
     if (!line)
-        return false;
+        return nullptr;
     while (*line == ' ' || *line == '\t')
         ++line;
     const char* end = line;
     while (*end != '\0' && *end != ' ' && *end != '\t')
         ++end;
     const std::string word(line, end);
-    const CommandEntry_Z* entry = FindCommand(word.c_str());
+    return FindCommand(word.c_str());
+}
+
+bool Console_Z::IsSecretLine(const char* line)
+{
+    const CommandEntry_Z* entry = CommandOfLine(line);
     return entry != nullptr && entry->secret;
+}
+
+bool Console_Z::AnswersFalseByDesign(const char* line)
+{
+    const CommandEntry_Z* entry = CommandOfLine(line);
+    return entry != nullptr && entry->answersFalse;
 }
 
 CommandEntry_Z* Console_Z::FindCommand(const char* word)

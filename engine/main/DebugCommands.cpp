@@ -102,7 +102,7 @@ bool CmdEnableDebugMouse()
 bool CmdScreenShot()
 {
     const Console_Z& con = *gData.console;
-    if (gData.renderer == nullptr)
+    if (gData.renderer == nullptr || con.WordCount() > 2)
         return false;
     const bool named = con.WordCount() == 2;
     const std::string name = named ? std::string(con.Word(1)) : ScreenShotFolder::NumberedName(ScreenShotNumber());

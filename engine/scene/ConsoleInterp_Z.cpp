@@ -5,6 +5,7 @@
 #include "engine/kernel/AsciiText.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/EngineCheck.h"
+#include "engine/kernel/FailedLine.h"
 #include "engine/kernel/File_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
@@ -209,11 +210,13 @@ bool ConsoleInterp_Z::OpenScript(const char* name, const std::vector<std::string
     level->name = name;
     level->parameters = parameters;
     // A script that cannot be read is an empty level: it reaches its end at once and is removed.
+    // The line that opened it failed all the same, so that a script says where it named it.
     std::string text;
-    if (gReader(name, text))
+    const bool read = gReader(name, text);
+    if (read)
         level->data = std::move(text);
     PushLevel(std::move(level));
-    return true;
+    return read;
 }
 
 bool ConsoleInterp_Z::SourceMemory(const char* text, size_t length)
@@ -335,17 +338,29 @@ bool ConsoleInterp_Z::RunScriptLine(std::string line, int& commentDepth, const L
     std::string substituted;
     const bool replaced = level && SubstituteParams(line, level->parameters, substituted);
     const std::string& run = replaced ? substituted : line;
+    // The secret flag is read before the line runs: the command may change it.
+    const bool secret = Con().IsSecretLine(run.c_str());
     if (trace != nullptr) {
         // Flushed at once, so that a run that ends abruptly keeps every line it reached.
         // A line that carries a secret leaves only its command word in the trace.
         const size_t wordStart = run.find_first_not_of(" \t");
-        const bool secret = wordStart != std::string::npos && Con().IsSecretLine(run.c_str());
         const std::string traced =
             secret ? run.substr(wordStart, run.find_first_of(" \t", wordStart) - wordStart) : run;
         std::fprintf(trace, "%s\n", traced.c_str());
         std::fflush(trace);
     }
-    Con().ExecLine(run.c_str());
+    // A script goes on past a failed line, but says where it stands: a mistyped word would
+    // otherwise leave the game in a state nobody asked for without a word.
+    const bool answersFalse = Con().AnswersFalseByDesign(run.c_str());
+    if (!Con().ExecLine(run.c_str()) && level && !answersFalse) {
+        const std::string why = DescribeFailedLine(Con(), run);
+        if (secret)
+            LogF(kLogChannel, 0, ">? %s line %d: %s", level->name.c_str(), level->lineCount + 1, why.c_str());
+        else
+            LogF(kLogChannel, 0, ">? %s line %d: %s: \"%s\"", level->name.c_str(), level->lineCount + 1, why.c_str(),
+                 run.c_str());
+        Con().CountFault();
+    }
     return true;
 }
 

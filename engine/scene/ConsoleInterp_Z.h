@@ -56,7 +56,8 @@ public:
     /// Opens the script named by word 1 of the console's current line with words 2 and up as its
     /// parameters, in batch mode when console flag 0x10 was set (the flag is cleared).
     bool Source();
-    /// Opens a script by name with its parameters.
+    /// Opens a script by name with its parameters. A script that cannot be read is opened as an
+    /// empty level, which ends at the next update, and answers false.
     bool OpenScript(const char* name, const std::vector<std::string>& parameters, bool batch);
     /// Runs a script held in memory as a batch level without parameters.
     bool SourceMemory(const char* text, size_t length);

@@ -232,6 +232,8 @@ bool CmdShowHubVehicles()
 void RegisterHubCommands(Console_Z& console)
 {
     console.RegisterCommand("SetHubTargetInfos", &console, &CmdSetHubTargetInfos);
+    // It answers false in every case, so a hub script's line of it is no failed line.
+    console.MarkCommandAnswersFalse("SetHubTargetInfos");
     console.RegisterCommand("SortHubListByUID", &console, &CmdSortHubListByUid);
     console.RegisterCommand("AddHubCareerRaces", &console, &CmdAddHubCareerRaces);
     console.RegisterCommand("AddHubTutorialRaces", &console, &CmdAddHubTutorialRaces);

@@ -8,11 +8,13 @@
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/ai/IAManipulator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/level/LevelAgent_G.h"
 #include "game/level/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "net/NetworkGameSessionManager_G.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <iterator>
 
@@ -98,6 +100,12 @@ void ScriptManager_G::RefreshGeneratedWorld()
     if (game == nullptr || !game->IsActive())
         return;
     GenWorld_Z* generated = GenWorld_Z::Of(dynamic_cast<World_Z*>(game->GetWorld().Get()));
+    // The headless race (the race autopilot at fixed steps) is a function of its data: the ground
+    // the AI cars drive on must not depend on how far the generation thread has come.
+    const auto* drivers = dynamic_cast<const IAManipulator_G*>(GetWorldManager(WorldManagerSlot::IA).Get());
+    auto* terrain = dynamic_cast<GenWorldTerrain_Z*>(generated);
+    if (drivers != nullptr && drivers->autopilotOn != 0 && terrain != nullptr)
+        terrain->CatchUpAtFixedSteps();
     const ParameterStore* parameters = GetParameterStore();
     if (generated == nullptr || parameters == nullptr)
         return;

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Movie_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "platform/os/TerminalLineGate.h"
 #include "platform/os/WinConsole_Z.h"
@@ -37,6 +38,13 @@ void PauseMovies(bool paused)
 {
     if (gData.movieManager)
         gData.movieManager->PauseAll(paused);
+}
+
+// A capture asked for just before "eXit" is written at the end of the next frame, which the end
+// must wait for.
+bool CapturePending()
+{
+    return gData.renderer != nullptr && (gData.renderer->GetFlags() & Renderer_Z::kFlagFrameCapture) != 0;
 }
 
 bool FullScreen(const WinGlobals& globals)
@@ -102,7 +110,9 @@ bool MessagePump::Pump(WinGlobals& globals, SleepFunction sleep)
     } while (taken);
     if (globals.console && gData.console == globals.console && TerminalLinesMayRun())
         globals.console->PollCommandLine();
-    if (gData.exitRequest != 0)
+    // The end also waits for the lines already piped in, which a script's "eXit" would drop.
+    const bool linesWaiting = globals.console && gData.console == globals.console && globals.console->HasWaitingLines();
+    if (gData.exitRequest != 0 && !CapturePending() && !linesWaiting)
         return true;
     return EndsRunThatNothingCanEnd(globals);
 }

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
     hooks.cameraUserOn = &IsCameraUserOn;
+    hooks.startScript = "User.tsc";
     const int exitCode = WinMain(gWinGlobals, argc, argv, hooks);
     PlatformModules::Install(nullptr);
     SetParameterStore(nullptr);

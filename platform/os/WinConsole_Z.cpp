@@ -1,6 +1,8 @@
 #include "platform/os/WinConsole_Z.h"
 
 #include "engine/kernel/DebugMenuTree.h"
+#include "engine/kernel/FailedLine.h"
+#include "engine/kernel/Globals.h"
 #include "engine/kernel/Hi_MemoryManager_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -11,25 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-namespace {
-
-// The first word of a console line as the console splits it: blanks and tabs part words, and a
-// double-quoted stretch is one word.
-std::string FirstWordOf(const std::string& line)
-{
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return {};
-    if (line[start] == '"') {
-        const size_t close = line.find('"', start + 1);
-        return line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-    }
-    const size_t end = line.find_first_of(" \t\"", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-} // namespace
 
 WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output, CameraUserQuery cameraUserOn)
     : logPath(std::move(logPath)), input(inputDescriptor), output(output)
@@ -170,9 +153,10 @@ void WinConsole_Z::PollCommandLine()
         return;
     for (std::string& line : input.ReadLines())
         waitingLines.push_back(std::move(line));
-    // A frame counts once the scripts are done: while one runs, play stands still.
+    // A frame counts once the scripts are done: while one runs, play stands still. After a script's
+    // "eXit" no script runs again.
     const ConsoleInterp_Z* interp = FindConsoleInterp();
-    if (framesToWait > 0 && (interp == nullptr || !interp->IsInterpBusy()))
+    if (framesToWait > 0 && (interp == nullptr || !interp->IsInterpBusy() || gData.exitRequest != 0))
         --framesToWait;
     while (framesToWait == 0 && !waitingLines.empty()) {
         const std::string line = std::move(waitingLines.front());
@@ -183,18 +167,16 @@ void WinConsole_Z::PollCommandLine()
 
 void WinConsole_Z::RunTypedLine(const std::string& line)
 {
-    const std::string command = FirstWordOf(line);
-    if (command.empty())
+    if (FirstWordOf(line).empty())
         return;
     refusalPrinted = false;
     // The secret flag is read before the line runs: the command may change it.
     const bool secret = IsSecretLine(line.c_str());
     if (ExecLine(line.c_str()) || refusalPrinted)
         return;
-    if (!FindCommand(command.c_str()))
-        LogF(kLogChannel, 0, ">? %s: no such command", command.c_str());
-    else if (secret)
-        LogF(kLogChannel, 0, ">? %s answered false", command.c_str());
+    const std::string why = DescribeFailedLine(*this, line);
+    if (secret || !FindCommand(FirstWordOf(line).c_str()))
+        LogF(kLogChannel, 0, ">? %s", why.c_str());
     else
-        LogF(kLogChannel, 0, ">? %s answered false: \"%s\"", command.c_str(), line.c_str());
+        LogF(kLogChannel, 0, ">? %s: \"%s\"", why.c_str(), line.c_str());
 }

@@ -86,6 +86,9 @@ public:
     /// two of its lines, as a person at the keyboard would.
     void WaitFrames(int32_t frames) { framesToWait = frames; }
     int32_t FramesToWait() const { return framesToWait; }
+    /// True while lines that arrived on the terminal, or the frames one of them asked for, are
+    /// still waited for: an "eXit" of a script waits for them rather than drop them.
+    bool HasWaitingLines() const { return !waitingLines.empty() || framesToWait > 0; }
 
     const std::string& LogPath() const { return logPath; }
     const std::string& Status(int line) const { return status[line]; }

@@ -1,19 +1,23 @@
 #include "platform/os/WinMain.h"
 
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/ErrorTexts.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/PlatformFile.h"
 #include "engine/kernel/PlatformThread.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/PlatformMessageBox.h"
 #include "platform/os/PosixThread.h"
+#include "platform/os/ProgramUsage.h"
 #include "platform/os/StartupChecks.h"
 #include "platform/os/TerminalInput.h"
 #include "platform/os/WinConsole_Z.h"
 #include "platform/os/WinGlobals.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -40,24 +44,44 @@ void DeleteConsole(WinGlobals& globals)
     globals.console = nullptr;
 }
 
+// A folder without the start-up script is no data root: the kernel would start every manager and
+// compile its shaders before the missing script said anything.
+bool HoldsStartScript(const char* startScript)
+{
+    std::string hostPath;
+    if (startScript == nullptr || DbPath::FindHostPath(GetPlatformFile(), startScript, hostPath))
+        return true;
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    LogF(kLogChannel, 0, ">? %s is not a data root: it holds no %s (run the game from a data root, such as data/)",
+         folder.c_str(), startScript);
+    return false;
+}
+
 int RunEngine(WinGlobals& globals, const ProgramHooks& hooks)
 {
     if (globals.anotherInstance) {
         MessageBoxF(kStartBoxOk, MainWindow::WindowTitle(), "%s", GetErrorText(kTextAlreadyRunning, globals.options.GetUserLanguage()));
         return kExitRefused;
     }
+    if (!HoldsStartScript(hooks.startScript))
+        return kExitNotDataRoot;
     MessagePump::InstallSignalHandlers();
     gData.console->RegisterCommand("SwitchFUllScreen", gData.console, &CmdSwitchFUllScreen);
     if (!hooks.mainProgram)
         return kExitNormal;
     if (!hooks.mainProgram())
         return kExitMainFailed;
+    // Headless, nobody watches the run: a script that went on past a fault must not end in success.
+    // The console has shut down by now, so the last word goes straight to its output.
+    if (!globals.window && gData.console->FaultCount() > 0) {
+        if (hooks.output)
+            std::fprintf(hooks.output, ">? The scripts met %d faults, each said above: the game ends with code %d\n",
+                         gData.console->FaultCount(), kExitScriptFaults);
+        return kExitScriptFaults;
+    }
     return globals.nothingLeftToRun ? kExitNothingLeft : kExitNormal;
 }
-
-// Every switch that some part of the program looks for; the engine compares them exactly.
-constexpr const char* kKnownSwitches[] = {"-L", "-W", "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav",
-                                          "-I", "-E", "-Headless"};
 
 // The start-up says which words of its command line it ignores: a mistyped switch would otherwise
 // leave the game in a mode nobody asked for without a word.
@@ -70,8 +94,8 @@ void ReportUnknownSwitches(int argc, const char* const* argv)
     for (const std::string& word : unknown)
         words += " \"" + word + '"';
     std::string known;
-    for (const char* word : kKnownSwitches)
-        known += std::string(" ") + word;
+    for (const ProgramSwitch& entry : kProgramSwitches)
+        known += std::string(" ") + entry.word;
     LogF(kLogChannel, 0, ">? Unknown switches ignored:%s (the switches are%s)", words.c_str(), known.c_str());
 }
 
@@ -83,8 +107,8 @@ std::vector<std::string> UnknownSwitches(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i] ? argv[i] : "";
         bool known = false;
-        for (const char* name : kKnownSwitches)
-            known = known || word == name;
+        for (const ProgramSwitch& entry : kProgramSwitches)
+            known = known || word == entry.word;
         if (!known)
             unknown.push_back(word);
     }
@@ -143,6 +167,10 @@ int InitApplication(WinGlobals& globals, const char* commandLine, const char* pr
 
 int WinMain(WinGlobals& globals, int argc, const char* const* argv, const ProgramHooks& hooks)
 {
+    if (AsksForUsage(argc, argv)) {
+        PrintProgramUsage(hooks.output ? hooks.output : stdout);
+        return kExitNormal;
+    }
     FillErrorTexts();
     // Checked before anything opens a file, which could take the number of a closed stdin.
     ProgramHooks started = hooks;

@@ -16,6 +16,8 @@ constexpr int kExitRefused = 10;         ///< another instance runs (or a start-
 constexpr int kExitConsoleFailed = 20;   ///< the terminal console could not be made
 constexpr int kExitNothingLeft = 30;     ///< headless, no script running and the terminal's input ended
 constexpr int kExitWindowFailed = 40;    ///< the main window could not be made
+constexpr int kExitNotDataRoot = 50;     ///< the working folder holds no start-up script
+constexpr int kExitScriptFaults = 60;    ///< headless, a script line failed or a file was refused
 
 /// What the program entry calls outside the platform layer, and where its terminal is.
 struct ProgramHooks {
@@ -25,6 +27,9 @@ struct ProgramHooks {
     std::FILE* output = stdout;             ///< the console's output
     UserFolders::EnvironmentLookup environment = nullptr;   ///< std::getenv when null
     CameraUserQuery cameraUserOn = nullptr;     ///< the debug menu's camera-user marks: the game manager's
+    /// The file that makes the working folder a data root (the start-up script), checked before the
+    /// kernel starts; null checks nothing.
+    const char* startScript = nullptr;
 };
 
 /// The program entry: the start-up checks, the application start-up, the options, the single-instance
@@ -36,8 +41,8 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
 /// Answers kExitNormal, or the exit code of the step that failed (after its message).
 int InitApplication(WinGlobals& globals, const char* commandLine, const char* programPath, const ProgramHooks& hooks);
 
-/// The command-line words after the program's name that are no switch of the program ("-L", "-W",
-/// "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav", "-I", "-E", "-Headless"), in their order.
+/// The command-line words after the program's name that are no switch of the program
+/// (kProgramSwitches), in their order.
 std::vector<std::string> UnknownSwitches(int argc, const char* const* argv);
 
 /// The command line as one text, each word that holds a blank or a tab in double quotes.

@@ -264,6 +264,10 @@ public:
     /// step lock for each step's work), draining the queues while it waits; a live world's
     /// started thread is first given up to 3000 waits of 10 ms to catch up with its camera.
     void WithStepsHeld(const std::function<void()>& read);
+    /// At fixed steps ("SetFrame n") a run is a function of its data, not of the machine's speed:
+    /// before the frame's game update, a live world's started thread catches up with the last
+    /// camera hand-over (as WithStepsHeld waits) and its output is applied. Nothing otherwise.
+    void CatchUpAtFixedSteps();
 
     /// Replaces every 10 ms sleep of the control and the thread (tests count instead).
     void SetWaitSleep(std::function<void()> sleep) { waitSleep = std::move(sleep); }

@@ -328,6 +328,14 @@ GenWorldTerrain_Z::StepReach GenWorldTerrain_Z::LastStepReach()
     return stepReach;
 }
 
+void GenWorldTerrain_Z::CatchUpAtFixedSteps()
+{
+    if (gData.framesPerUpdate == 0.0f || kind.load() != 1 || !threadStarted.load())
+        return;
+    WithStepsHeld([] {});
+    Pump();
+}
+
 uint32_t GenWorldTerrain_Z::RunGenerationEntry()
 {
     GenWorldContext& context = *threadContext;

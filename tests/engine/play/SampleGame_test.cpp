@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         links.Attach(renderer);
-        AddSampleFiles({"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC", "SamplePiece.DPC"});
+        AddSampleFiles({"SampleGame.tsc", "WORLD/SAMPLE.DPC", "SampleCars.DPC", "SamplePiece.DPC"});
         RegisterSampleWorldClasses(*classes);
         Register("Object_Z", "Camera_Z", &Construct<Camera_Z>);
         Register("Object_Z", "Lod_Z", &Construct<Lod_Z>);

@@ -62,7 +62,7 @@ protected:
 
     void SetUp() override
     {
-        AddSampleFiles({"SampleLevel.tsc", "SampleWorld.DPC"});
+        AddSampleFiles({"SampleLevel.tsc", "WORLD/SAMPLE.DPC"});
         RegisterSampleWorldClasses(*classes);
         RegisterWorldAndLibraryMarkers(*classes);
         data = std::make_unique<SystemDatas_Z>();
@@ -201,7 +201,7 @@ TEST_F(SampleLevelTest, EachLibraryAndWorldCommandGivesItsAnswer)
     EXPECT_NE(Find<Material_Z>("SHADOW"), nullptr);
 
     // The world loaded again takes the freed slot, and its nodes carry it.
-    ASSERT_TRUE(console.Run("OpenBF SampleWorld"));
+    ASSERT_TRUE(console.Run("OpenBF WORLD\\SAMPLE"));
     Frames(40);
     World_Z* again = Find<World_Z>("SampleWorld");
     ASSERT_NE(again, nullptr);

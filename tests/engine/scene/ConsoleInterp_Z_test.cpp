@@ -42,6 +42,11 @@ bool CmdHold()
     return true;
 }
 
+bool CmdFail()
+{
+    return false;
+}
+
 bool CmdPost()
 {
     return GetConsoleInterp().ExecNextF("Posted %s", gData.console->Word(1));
@@ -72,6 +77,7 @@ protected:
         console->RegisterCommand("BSouRCe", &*console, &CmdBSource);
         console->RegisterCommand("Hold", &*console, &CmdHold);
         console->RegisterCommand("Post", &*console, &CmdPost);
+        console->RegisterCommand("Fail", &*console, &CmdFail);
         classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", [] { return static_cast<BaseObject_Z*>(new ConsoleInterp_Z()); });
         ConsoleInterp_Z::SetScriptReader(&ReadFromMap);
         interp = &GetConsoleInterp();
@@ -217,12 +223,32 @@ TEST_F(ConsoleInterpTest, PostedLinesRunBeforeTheNextScriptLineAndWaitingOnesAft
     EXPECT_EQ(gRan, (std::vector<std::string>{"Posted x", "A", "Waiting"}));
 }
 
-TEST_F(ConsoleInterpTest, AMissingScriptEndsAtOnce)
+TEST_F(ConsoleInterpTest, AMissingScriptFailsItsLineAndEndsAtOnce)
 {
-    ASSERT_TRUE(console.Run("SouRCe Missing.tsc"));
+    EXPECT_FALSE(console.Run("SouRCe Missing.tsc"));
     EXPECT_TRUE(interp->IsInterpBusy());
     EXPECT_EQ(RunToEnd(), 1);
     EXPECT_TRUE(gRan.empty());
+}
+
+TEST_F(ConsoleInterpTest, AFailedScriptLineSaysItsScriptItsLineAndWhyAndTheScriptGoesOn)
+{
+    gScripts["Broken.tsc"] = "A\nNoSuch 1\n\n// a comment\nFail x\nSouRCe Gone.tsc\n#IF\nPost y\nB\n";
+    ASSERT_TRUE(console.Run("SouRCe Broken.tsc"));
+    RunToEnd();
+    EXPECT_EQ(gRan, (std::vector<std::string>{"A", "Posted y", "B"}));
+    const std::string history = console->History();
+    for (const char* line : {">? Broken.tsc line 2: NoSuch: no such command: \"NoSuch 1\"\n",
+                             ">? Broken.tsc line 5: Fail answered false: \"Fail x\"\n",
+                             ">? Broken.tsc line 6: SouRCe answered false: \"SouRCe Gone.tsc\"\n",
+                             ">? Broken.tsc line 7: #IF: not a well-formed directive: \"#IF\"\n"}) {
+        EXPECT_NE(history.find(line), std::string::npos) << line << history;
+    }
+    EXPECT_EQ(console->FaultCount(), 4);
+    // A posted line that fails is its poster's to answer.
+    ASSERT_TRUE(interp->ExecNextF("Fail posted"));
+    RunToEnd();
+    EXPECT_EQ(console->FaultCount(), 4);
 }
 
 TEST_F(ConsoleInterpTest, MemoryScriptsRunAsBatchAndExposeTheirText)

@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override
     {
-        AddSampleFiles({"BigFiles.tsc", "Sample.DPC"});
+        AddSampleFiles({"BigFiles.tsc", "SampleObjects.DPC"});
         classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
         classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
@@ -87,7 +87,7 @@ TEST_F(BigFileCommandsTest, AScriptOfTheSampleDataRootLoadsItsBigFile)
 TEST_F(BigFileCommandsTest, OpenBFHoldsTheScriptsUntilTheLoadIsOverAndCloseBFEmptiesTheList)
 {
     ASSERT_TRUE(console.Run("SetBFPath . DB:\\"));
-    ASSERT_TRUE(console.Run("OpenBF Sample"));
+    ASSERT_TRUE(console.Run("OpenBF SampleObjects"));
     EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
     Frames(40);
     EXPECT_EQ(console->Flags() & Console_Z::kFlagEngineHold, 0u);
@@ -110,6 +110,6 @@ TEST_F(BigFileCommandsTest, OpenBFHoldsTheScriptsUntilTheLoadIsOverAndCloseBFEmp
 TEST_F(BigFileCommandsTest, OpenBFWithoutAStreamFileClassReleasesTheHold)
 {
     TestClassManager bare;
-    EXPECT_FALSE(console.Run("OpenBF Sample"));
+    EXPECT_FALSE(console.Run("OpenBF SampleObjects"));
     EXPECT_EQ(console->Flags() & Console_Z::kFlagEngineHold, 0u);
 }

@@ -57,6 +57,8 @@ void PrepareGame(ChildProcess& game, const TempFolder& folder)
 {
     std::filesystem::create_directories(folder / "run");
     std::filesystem::create_directories(folder / "empty");
+    // A data root of nothing but an empty start-up script: the game then waits for typed lines.
+    folder.Write("empty/User.tsc", "");
     game.program = RIDGERUN_PROGRAM;
     // One rasterizer thread: the software driver's workers cost more in hand-overs than they
     // save on a scene this small, the more so with tests running side by side.
@@ -199,7 +201,9 @@ protected:
 // script runs the race level's sample race to its end with player 0 on the autopilot, drawing on
 // the GL driver, and leaves captures, the race trace and the frame times in the output folder. The
 // race level is built by the optimised tree only, so the tests skip without it; as the race
-// level's tests, the run is of the game named by RIDGE_RACE_LEVEL_PROGRAM when set.
+// level's tests, the run is of the game named by RIDGE_RACE_LEVEL_PROGRAM when set. A second run
+// at the same time, on a copy whose start-up script ends with one more blank line (so its level
+// loads at another pace, on a machine the first run keeps busy), must write the same race trace.
 class HeadlessRaceRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -207,14 +211,24 @@ protected:
         if (!RaceLevelBuilt())
             return;
         shared = std::make_unique<Run>();
-        PrepareRaceLevelGame(shared->game, shared->folder);
-        const std::string data = shared->folder / "data";
-        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
-        shared->game.folder = data;
-        shared->game.arguments = {"-Headless"};
+        second = std::make_unique<Run>();
+        for (Run* run : {shared.get(), second.get()}) {
+            PrepareRaceLevelGame(run->game, run->folder);
+            const std::string data = run->folder / "data";
+            std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+            run->game.folder = data;
+            run->game.arguments = {"-Headless"};
+        }
+        second->folder.Write("data/User.tsc", TempFolder::Read(std::string(RIDGE_SAMPLE_DATA) + "/User.tsc") + "\n");
+        std::thread alongside([] { second->started = second->game.Run(); });
         shared->started = shared->game.Run();
+        alongside.join();
     }
-    static void TearDownTestSuite() { shared.reset(); }
+    static void TearDownTestSuite()
+    {
+        shared.reset();
+        second.reset();
+    }
     void SetUp() override
     {
         if (!shared)
@@ -222,17 +236,17 @@ protected:
         ASSERT_TRUE(shared->started);
         EXPECT_EQ(shared->game.exitCode, kExitNormal) << shared->game.err;
     }
-    static std::string Output(const std::string& name)
-    {
-        return TempFolder::Read(shared->folder / ("home/.local/share/ridgerun/" + name));
-    }
-
     struct Run {
         TempFolder folder;
         ChildProcess game;
         bool started = false;
     };
+    static std::string Output(const std::string& name, const std::unique_ptr<Run>& run = shared)
+    {
+        return TempFolder::Read(run->folder / ("home/.local/share/ridgerun/" + name));
+    }
     static inline std::unique_ptr<Run> shared;
+    static inline std::unique_ptr<Run> second;
 };
 
 // One run of the sample data on the GL driver, from its start-up script to its exit, with the lines
@@ -326,7 +340,8 @@ protected:
     {
         ProgramEntryTest::SetUp();
         ASSERT_TRUE(shared->started);
-        ASSERT_EQ(shared->game.exitCode, kExitNormal) << shared->game.out << shared->game.err;
+        // Its script refuses one line on purpose ("VehicleDump ../vehicles.txt"), a failed line.
+        ASSERT_EQ(shared->game.exitCode, kExitScriptFaults) << shared->game.out << shared->game.err;
     }
     static bool Drawn() { return shared->game.out.find("runs on the null back end") == std::string::npos; }
     // A file that the shared run wrote to its output folder.
@@ -547,7 +562,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "WriteGameLog tornado.txt\nForceWeather none\nSouRCe Frames.tsc 2 1.25\nWriteGameLog retired.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    // The lines refused on purpose are failed lines of the start-up script.
+    EXPECT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
     const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/slalom.csv");
     EXPECT_NE(TempFolder::Read(LogFile()).find(">? VehicleTrace: ../slalom.csv is not a plain file name"),
               std::string::npos);
@@ -1210,6 +1226,20 @@ TEST_F(HeadlessRaceRunTest, TheRaceEndsWithThePlayerFinishedAndEveryAIDriverDone
     EXPECT_EQ(players, 1) << trace.substr(ranking);
 }
 
+TEST_F(HeadlessRaceRunTest, TheShippedDataRootsRunMeetsNoFailedLineOrRefusedFile)
+{
+    EXPECT_EQ(shared->game.out.find(">?"), std::string::npos) << shared->game.out;
+}
+
+TEST_F(HeadlessRaceRunTest, TwoRunsAtOnceWriteTheSameRaceTraceWhateverTheStartUpScriptsLastByte)
+{
+    ASSERT_TRUE(second->started);
+    EXPECT_EQ(second->game.exitCode, kExitNormal) << second->game.err;
+    const std::string trace = Output("race.csv");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(trace == Output("race.csv", second)) << "the traces differ";
+}
+
 TEST_F(HeadlessRaceRunTest, TheRunWritesItsFrameTimesSummary)
 {
     const std::string line = Output("frametimes.txt");
@@ -1750,7 +1780,6 @@ TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
     EXPECT_NE(game.out.find(">? Script not found: missing.tsc\n"), std::string::npos) << game.out;
     EXPECT_EQ(game.out.find(">? FX"), std::string::npos) << "the effects manager's \"FX\" answers true\n" << game.out;
     const std::string log = TempFolder::Read(LogFile());
-    EXPECT_NE(log.find(">? Script not found: User.tsc\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(">? Script not found: missing.tsc\r\n"), std::string::npos) << log;
 }
 
@@ -3075,8 +3104,7 @@ TEST_F(SampleLevelRunTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFall
     ASSERT_TRUE(manifest.Parse(text, error)) << error;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(BigFileWriter::Write(manifest, bytes, error)) << error;
-    for (const char* name : {"data/SampleWorld.DPC", "data/WORLD/SAMPLE.DPC"})
-        folder.Write(name, std::string(bytes.begin(), bytes.end()));
+    folder.Write("data/WORLD/SAMPLE.DPC", std::string(bytes.begin(), bytes.end()));
     game.inputText = "WriteDecorLog decor.txt\nScreenShot unlit.tga\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -3116,44 +3144,130 @@ TEST_F(ProgramEntryTest, ATypedLineThatFailsGetsOneLineSayingWhy)
     EXPECT_EQ(game.out.find(">? :"), std::string::npos) << game.out;
 }
 
-TEST_F(ProgramEntryTest, AScriptStillIgnoresItsFailedLinesAndRunsToItsEnd)
+TEST_F(ProgramEntryTest, AFailedScriptLineSaysWhereItStandsTheScriptGoesOnAndTheHeadlessRunFails)
 {
-    folder.Write("empty/User.tsc", "NoSuchCommand\nSetTimeFactor abc\nSetTimeFactor 1.5\neXit\n");
+    folder.Write("empty/User.tsc", "NoSuchCommand\n\n// a comment\nSetTimeFactor abc\nSetTimeFactor 1.5\nSouRCe missing.tsc\neXit\n");
     game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    EXPECT_EQ(game.out.find("NoSuchCommand"), std::string::npos) << game.out;
-    EXPECT_EQ(game.out.find("SetTimeFactor"), std::string::npos) << game.out;
+    EXPECT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
+    for (const char* line : {">? User.tsc line 1: NoSuchCommand: no such command: \"NoSuchCommand\"\n",
+                             ">? User.tsc line 4: SetTimeFactor answered false: \"SetTimeFactor abc\"\n",
+                             ">? Script not found: missing.tsc\n",
+                             ">? User.tsc line 6: SouRCe answered false: \"SouRCe missing.tsc\"\n",
+                             ">? The scripts met 3 faults, each said above: the game ends with code 60\n"}) {
+        EXPECT_NE(game.out.find(line), std::string::npos) << line << game.out;
+    }
+    EXPECT_EQ(game.out.find("SetTimeFactor 1.5"), std::string::npos) << game.out;
+}
+
+// A copy of the data root on the sample level: a mistyped line in each of its start-up scripts, or
+// a big file cut short. Each is said where it stands, the run plays on (its game log shows the
+// level's player) and the headless run ends with the code of a broken start-up.
+TEST_F(ProgramEntryTest, AStartUpThatMetAFailedLineOrARefusedFilePlaysOnAndEndsWithItsOwnCode)
+{
+    struct Case {
+        const char* what;
+        bool typos;
+        const char* expected[2];
+    };
+    const Case cases[] = {
+        {"a failed line in each start-up script", true,
+         {">? User.tsc line 1: SetTimeFactr: no such command: \"SetTimeFactr 1\"\n",
+          ">? PlayHeadless.tsc line 2: UnPuase: no such command: \"UnPuase\"\n"}},
+        {"a truncated big file", false, {">? big file ", " refused: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "data");
+        const std::string data = UseSampleCopy();
+        if (c.typos) {
+            folder.Write("data/User.tsc", "SetTimeFactr 1\n" + TempFolder::Read(data + "/User.tsc"));
+            folder.Write("data/PlayHeadless.tsc", TempFolder::Read(data + "/PlayHeadless.tsc") + "UnPuase\n");
+        } else {
+            std::filesystem::resize_file(data + "/SampleEffects.DPC", std::filesystem::file_size(data + "/SampleEffects.DPC") / 2);
+        }
+        RunBeforeExit("WriteGameLog played.txt\n");
+        game.arguments = {"-NullRender"};
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
+        for (const char* line : c.expected)
+            EXPECT_NE(game.out.find(line), std::string::npos) << line << game.out;
+        const std::string played = TempFolder::Read(folder / "home/.local/share/ridgerun/played.txt");
+        EXPECT_NE(played.find("local player position"), std::string::npos) << played;
+    }
 }
 
 TEST_F(ProgramEntryTest, AHeadlessRunThatNothingCanEndSaysSoAndFails)
 {
     // No window, no script left to run and the terminal's input at its end: an empty data root, and
     // a start-up script of garbage that runs to its end without ending the game.
+    // (A script that went on past its failed lines ends with their code.)
     struct Case {
         const char* what;
-        const char* script;   // User.tsc, or none
+        const char* script;   // User.tsc
         const char* input;
+        int exitCode;
     };
     const Case cases[] = {
-        {"an empty data root", nullptr, ""},
-        {"a garbage start-up script", "\x01\x02 garbage\n#IF\n/* open comment\n", ""},
-        {"typed lines that do not end it", nullptr, "SetTimeFactor 1\n"},
+        {"an empty start-up script", "", "", kExitNothingLeft},
+        {"a garbage start-up script", "\x01\x02 garbage\n#IF\n/* open comment\n", "", kExitScriptFaults},
+        {"typed lines that do not end it", "", "SetTimeFactor 1\n", kExitNothingLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder / "empty");
-        std::filesystem::create_directories(folder / "empty");
-        if (c.script != nullptr)
-            folder.Write("empty/User.tsc", c.script);
+        folder.Write("empty/User.tsc", c.script);
         game.inputText = c.input;
         game.arguments = {"-NullRender"};
         ASSERT_TRUE(game.Run());
-        EXPECT_EQ(game.exitCode, kExitNothingLeft) << game.out << game.err;
+        EXPECT_EQ(game.exitCode, c.exitCode) << game.out << game.err;
         EXPECT_NE(game.out.find(">? Nothing can end the game: no window, no script running and the terminal's "
                                 "input has ended; the game stops\n"),
                   std::string::npos)
             << game.out;
+    }
+}
+
+TEST_F(ProgramEntryTest, AFolderWithoutAStartUpScriptIsNoDataRootAndHelpPrintsTheUsage)
+{
+    std::filesystem::remove(folder / "empty/User.tsc");
+    game.arguments = {"-NullRender"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNotDataRoot) << game.out << game.err;
+    EXPECT_NE(game.out.find("empty is not a data root: it holds no User.tsc"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find(">?"), game.out.rfind(">?")) << "one line says why\n" << game.out;
+
+    for (const char* word : {"--help", "-h"}) {
+        game.arguments = {"-L", word};
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+        for (const char* part : {"usage: ridgerun", "  -NullRender  ", "  -Headless    ", "  -SoundWav    ", "standard input",
+                                 "$XDG_DATA_HOME/ridgerun/", "50 the working folder is not a data root"})
+            EXPECT_NE(game.out.find(part), std::string::npos) << part << "\n" << game.out;
+        EXPECT_FALSE(std::filesystem::exists(LogFile())) << "the usage starts nothing";
+    }
+}
+
+// The issue's copy of the data root: its scripts play the sample level and then end without "eXit",
+// so piped lines drive the rest. They wait until the level is loaded and playing, however its
+// start-up script ends: the camera placement finds the game's view camera, and the capture asked
+// for just before "eXit" is written all the same.
+TEST_F(ProgramEntryTest, PipedLinesWaitUntilTheLevelPlaysWhateverTheStartUpScriptsLastByte)
+{
+    const std::string original = TempFolder::Read(std::string(RIDGE_SAMPLE_DATA) + "/User.tsc");
+    for (const char* end : {"", "\n"}) {
+        SCOPED_TRACE(*end == '\0' ? "the start-up script as it is" : "with a blank line at its end");
+        std::filesystem::remove_all(folder / "data");
+        UseSampleCopy();
+        folder.Write("data/User.tsc", original + end);
+        std::filesystem::remove_all(folder / "home/.local/share/ridgerun");
+        game.arguments = {"-NullDevice"};
+        game.inputText = "CameraLookAt 250 20 50 200 0 250\nScreenShot a.tga b\nScreenShot shot.tga\neXit\n";
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+        EXPECT_EQ(game.out.find(">? CameraLookAt"), std::string::npos) << game.out;
+        EXPECT_NE(game.out.find(">? ScreenShot answered false: \"ScreenShot a.tga b\"\n"), std::string::npos) << game.out;
+        EXPECT_FALSE(std::filesystem::exists(folder / "home/.local/share/ridgerun/a.tga"));
+        EXPECT_FALSE(TempFolder::Read(folder / "home/.local/share/ridgerun/shot.tga").empty());
     }
 }
 

@@ -444,7 +444,7 @@ TEST(ResToolSampleWorld, TheSkyLevelOfDetailNodesChooseTheLevelsTheLevelCaptureS
     // coarser level 1 past the 24 units of level 0.
     std::string out;
     std::string error;
-    ASSERT_EQ(RunResTool({"lod", RIDGE_SAMPLE_DATA "/SampleWorld.DPC", "LOD_NEAR_NODE", "13.1", "43.6"}, out, error), 0)
+    ASSERT_EQ(RunResTool({"lod", RIDGE_SAMPLE_DATA "/WORLD/SAMPLE.DPC", "LOD_NEAR_NODE", "13.1", "43.6"}, out, error), 0)
         << error;
     EXPECT_EQ(out, "distance 13.1 wanted 0 chosen 0 opacity 1\ndistance 43.6 wanted 1 chosen 1 opacity 1\n");
 }
