@@ -3800,7 +3800,8 @@ TEST_F(ProgramEntryTest, OnTheNullRendererTheGuiSheetSendsOnePrimitivePerShapeAn
     RunBeforeExit("SouRCe SheetFrames.tsc\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
-    ASSERT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    // The script's last line is refused on purpose, so the run ends with the code of a script fault.
+    ASSERT_EQ(game.exitCode, kExitScriptFaults) << game.out << game.err;
     EXPECT_NE(TempFolder::Read(LogFile()).find(">? ShowGuiSheet primitives|off"), std::string::npos);
     // The 2-D lines of viewport 4 in the last whole frame of a log (the last one is the frame that
     // wrote it, just begun).
